@@ -1,0 +1,259 @@
+#include "app/cairo_canvas.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+namespace app {
+namespace {
+
+constexpr const char* kFontFamily = "DejaVu Sans";
+
+double channel(engine::Color c, int shift) { return ((c >> shift) & 0xFF) / 255.0; }
+bool is_none(engine::Color c) { return (c & 0xFF) == 0; }
+
+void set_source(cairo_t* cr, engine::Color c) {
+  cairo_set_source_rgba(cr, channel(c, 24), channel(c, 16), channel(c, 8), channel(c, 0));
+}
+
+// Strokes the current path, keeping it. Caps and joins are set on every call
+// because rounded lines and sharp outlines share one context.
+void stroke_preserve(cairo_t* cr, engine::Color color, double width, bool rounded) {
+  cairo_set_line_width(cr, width);
+  cairo_set_line_cap(cr, rounded ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, rounded ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+  set_source(cr, color);
+  cairo_stroke_preserve(cr);
+}
+
+bool strokes(engine::Color color, double width) { return !is_none(color) && width > 0; }
+
+void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, double radius) {
+  double r = std::clamp(radius, 0.0, std::min(w, h) / 2);
+  if (r <= 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    return;
+  }
+  constexpr double kQuarter = std::numbers::pi / 2;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kQuarter, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kQuarter);
+  cairo_arc(cr, x + r, y + h - r, r, kQuarter, 2 * kQuarter);
+  cairo_arc(cr, x + r, y + r, r, 2 * kQuarter, 3 * kQuarter);
+  cairo_close_path(cr);
+}
+
+PangoAlignment pango_alignment(engine::Align a) {
+  switch (a) {
+    case engine::Align::Left: return PANGO_ALIGN_LEFT;
+    case engine::Align::Right: return PANGO_ALIGN_RIGHT;
+    case engine::Align::Center: break;
+  }
+  return PANGO_ALIGN_CENTER;
+}
+
+}  // namespace
+
+engine::Point StageTransform::to_stage(double px, double py) const {
+  if (scale <= 0) return {};
+  return {(px - offset_x) / scale, (py - offset_y) / scale};
+}
+
+StageTransform letterbox(int w, int h) {
+  if (w <= 0 || h <= 0) return {0, 0, 0};
+  double scale = std::min(w / kStageWidth, h / kStageHeight);
+  return {scale, std::floor((w - kStageWidth * scale) / 2), std::floor((h - kStageHeight * scale) / 2)};
+}
+
+void paint_stage_background(cairo_t* cr, const StageTransform& t) {
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_rectangle(cr, t.offset_x, t.offset_y, kStageWidth * t.scale, kStageHeight * t.scale);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+// --- ImageCache ---
+
+ImageCache::ImageCache(std::string root_folder) : root_(std::move(root_folder)) {}
+
+cairo_surface_t* ImageCache::get(const std::string& relative_path) {
+  auto found = images_.find(relative_path);
+  if (found != images_.end()) return found->second.get();
+  std::string file = (std::filesystem::path(root_) / relative_path).string();
+  cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    image = nullptr;
+  }
+  images_.emplace(relative_path, image);
+  return image;
+}
+
+// --- CairoCanvas ---
+
+CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images)
+    : cr_(cr), images_(images), visible_(transform.scale > 0) {
+  cairo_save(cr_);
+  if (!visible_) return;
+  cairo_translate(cr_, transform.offset_x, transform.offset_y);
+  cairo_scale(cr_, transform.scale, transform.scale);
+  cairo_rectangle(cr_, 0, 0, kStageWidth, kStageHeight);
+  cairo_clip(cr_);
+}
+
+CairoCanvas::~CairoCanvas() {
+  while (depth_ > 0) pop();
+  cairo_restore(cr_);
+  if (pango_) g_object_unref(pango_);
+}
+
+void CairoCanvas::push_translate(double dx, double dy) {
+  cairo_save(cr_);
+  cairo_translate(cr_, dx, dy);
+  ++depth_;
+}
+
+void CairoCanvas::pop() {
+  if (depth_ == 0) return;
+  cairo_restore(cr_);
+  --depth_;
+}
+
+void CairoCanvas::draw_shape(const engine::Shape& shape) {
+  if (!visible_) return;
+  switch (shape.type) {
+    case engine::ShapeType::Rect: draw_rect(shape); break;
+    case engine::ShapeType::Ellipse: draw_ellipse(shape); break;
+    case engine::ShapeType::Polygon: draw_polygon(shape); break;
+    case engine::ShapeType::Line: draw_line(shape); break;
+    case engine::ShapeType::Text: draw_text(shape); break;
+    case engine::ShapeType::Image: draw_image(shape); break;
+  }
+}
+
+void CairoCanvas::draw_stroke(const engine::Stroke& s) {
+  if (!visible_ || !strokes(s.color, s.width)) return;
+  cairo_move_to(cr_, s.x1, s.y1);
+  cairo_line_to(cr_, s.x2, s.y2);
+  stroke_preserve(cr_, s.color, s.width, true);
+  cairo_new_path(cr_);
+}
+
+void CairoCanvas::fill_and_stroke(const engine::Shape& s) {
+  if (!is_none(s.fill)) {
+    set_source(cr_, s.fill);
+    cairo_fill_preserve(cr_);
+  }
+  if (strokes(s.stroke, s.stroke_width)) stroke_preserve(cr_, s.stroke, s.stroke_width, false);
+  cairo_new_path(cr_);
+}
+
+void CairoCanvas::draw_rect(const engine::Shape& s) {
+  if (s.w <= 0 || s.h <= 0) return;
+  rounded_rect_path(cr_, s.x, s.y, s.w, s.h, s.radius);
+  fill_and_stroke(s);
+}
+
+void CairoCanvas::draw_ellipse(const engine::Shape& s) {
+  // A zero scale would leave the context unusable for everything after.
+  if (s.w <= 0 || s.h <= 0) return;
+  cairo_save(cr_);
+  cairo_translate(cr_, s.x + s.w / 2, s.y + s.h / 2);
+  cairo_scale(cr_, s.w / 2, s.h / 2);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
+  cairo_restore(cr_);  // the path stays; the outline is not stretched
+  fill_and_stroke(s);
+}
+
+void CairoCanvas::draw_polygon(const engine::Shape& s) {
+  if (s.points.size() < 2) return;
+  cairo_move_to(cr_, s.points[0].x, s.points[0].y);
+  for (size_t i = 1; i < s.points.size(); ++i) cairo_line_to(cr_, s.points[i].x, s.points[i].y);
+  cairo_close_path(cr_);
+  fill_and_stroke(s);
+}
+
+void CairoCanvas::draw_line(const engine::Shape& s) {
+  if (s.points.size() < 2 || !strokes(s.stroke, s.stroke_width)) return;
+  cairo_move_to(cr_, s.points[0].x, s.points[0].y);
+  for (size_t i = 1; i < s.points.size(); ++i) cairo_line_to(cr_, s.points[i].x, s.points[i].y);
+  stroke_preserve(cr_, s.stroke, s.stroke_width, true);
+  cairo_new_path(cr_);
+}
+
+PangoContext* CairoCanvas::pango() {
+  if (!pango_) {
+    pango_ = pango_cairo_create_context(cr_);
+    // Unhinted metrics and unrounded glyph positions lay text out the same
+    // at every scale, so a line wraps alike in a small window and full screen.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    pango_cairo_context_set_font_options(pango_, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(pango_, FALSE);
+  }
+  pango_cairo_update_context(cr_, pango_);
+  return pango_;
+}
+
+void CairoCanvas::draw_text(const engine::Shape& s) {
+  if (s.text.empty() || s.font_size <= 0 || is_none(s.color)) return;
+
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family_static(font, kFontFamily);
+  pango_font_description_set_weight(font, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  // Absolute size is in user units, which are stage pixels here.
+  pango_font_description_set_absolute_size(font, s.font_size * PANGO_SCALE);
+
+  PangoLayout* layout = pango_layout_new(pango());
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  if (s.w > 0) {
+    pango_layout_set_width(layout, pango_units_from_double(s.w));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  }
+  pango_layout_set_alignment(layout, pango_alignment(s.align));
+  if (g_utf8_validate(s.text.data(), static_cast<gssize>(s.text.size()), nullptr)) {
+    pango_layout_set_text(layout, s.text.data(), static_cast<int>(s.text.size()));
+  } else {
+    gchar* valid = g_utf8_make_valid(s.text.data(), static_cast<gssize>(s.text.size()));
+    pango_layout_set_text(layout, valid, -1);
+    g_free(valid);
+  }
+
+  int height = 0;
+  pango_layout_get_size(layout, nullptr, &height);
+  double top = s.y + (s.h - pango_units_to_double(height)) / 2;
+  set_source(cr_, s.color);
+  cairo_move_to(cr_, s.x, top);
+  pango_cairo_show_layout(cr_, layout);
+  cairo_new_path(cr_);
+  g_object_unref(layout);
+}
+
+void CairoCanvas::draw_image(const engine::Shape& s) {
+  if (s.w <= 0 || s.h <= 0 || s.text.empty()) return;
+  cairo_surface_t* image = images_.get(s.text);
+  if (!image) return;
+  int iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
+  if (iw <= 0 || ih <= 0) return;
+  cairo_save(cr_);
+  cairo_translate(cr_, s.x, s.y);
+  cairo_scale(cr_, s.w / iw, s.h / ih);
+  cairo_set_source_surface(cr_, image, 0, 0);
+  // Padding keeps the image's edges sharp when it is scaled.
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr_, 0, 0, iw, ih);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+// Drawing the stage with Cairo and Pango.
+//
+// The 800x600 stage is scaled uniformly into a target of W x H pixels and
+// centred, leaving black bars on the two sides that do not fit. Drawing is
+// vector drawing at the target's own resolution, never an upscaled bitmap.
+#pragma once
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/canvas.h"
+
+typedef struct _PangoContext PangoContext;
+
+namespace app {
+
+inline constexpr double kStageWidth = 800, kStageHeight = 600;
+
+// Maps stage coordinates to target pixels: pixel = offset + scale * stage.
+struct StageTransform {
+  double scale = 1, offset_x = 0, offset_y = 0;
+
+  // The stage point under a target pixel, such as the mouse in a window.
+  // A target too small to show anything (scale 0) maps everything to 0, 0.
+  engine::Point to_stage(double px, double py) const;
+};
+
+// The letterbox of the stage in a w x h target. Offsets are whole pixels, so
+// the edges of the stage fall on pixel boundaries.
+StageTransform letterbox(int w, int h);
+
+// Paints the whole target black and the stage white.
+void paint_stage_background(cairo_t* cr, const StageTransform& t);
+
+// PNG images of pictures, read once per path relative to a root folder. A
+// missing or unreadable file is remembered as nothing.
+class ImageCache {
+ public:
+  explicit ImageCache(std::string root_folder);
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
+
+  // The image, or null when the file is missing or not a readable PNG.
+  cairo_surface_t* get(const std::string& relative_path);
+
+ private:
+  struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  };
+  std::string root_;
+  std::unordered_map<std::string, std::unique_ptr<cairo_surface_t, SurfaceDeleter>> images_;
+};
+
+// An engine canvas on a cairo context. It leaves the context's state as it
+// found it when destroyed, and clips all drawing to the stage.
+class CairoCanvas : public engine::Canvas {
+ public:
+  CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images);
+  ~CairoCanvas() override;
+  CairoCanvas(const CairoCanvas&) = delete;
+  CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+  void push_translate(double dx, double dy) override;
+  // A pop without a matching push does nothing.
+  void pop() override;
+  void draw_shape(const engine::Shape& shape) override;
+  void draw_stroke(const engine::Stroke& stroke) override;
+
+ private:
+  void draw_rect(const engine::Shape& s);
+  void draw_ellipse(const engine::Shape& s);
+  void draw_polygon(const engine::Shape& s);
+  void draw_line(const engine::Shape& s);
+  void draw_text(const engine::Shape& s);
+  void draw_image(const engine::Shape& s);
+  // Fills and strokes the current path with the shape's colours, skipping
+  // either when its alpha is 0; clears the path.
+  void fill_and_stroke(const engine::Shape& s);
+  PangoContext* pango();
+
+  cairo_t* cr_;
+  ImageCache& images_;
+  bool visible_;  // false when the target is too small to show the stage
+  int depth_ = 0;
+  PangoContext* pango_ = nullptr;  // created with the first text
+};
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "app/check_command.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/headless_session.h"
+#include "engine/file_module_source.h"
+#include "engine/module_check.h"
+#include "engine/module_reader.h"
+
+namespace app {
+
+int check_module_folder(const std::filesystem::path& folder, std::ostream& out) {
+  engine::KindRegistry kinds;
+  register_course_kinds(kinds);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    out << folder.string() << ": not a folder\n";
+    return 1;
+  }
+  std::vector<std::filesystem::path> files;
+  for (auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == engine::kModuleExtension) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  int problems = 0;
+  for (auto& path : files) {
+    std::string name = path.filename().string();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto result = engine::read_module(text.str(), name, kinds);
+    for (auto& e : result.errors) out << e << "\n", ++problems;
+    if (!result.module) continue;
+    if (result.module->name + engine::kModuleExtension != name)
+      out << name << ":1: the module is named " << result.module->name << ", the file " << name << "\n", ++problems;
+    for (auto& p : engine::check_module(*result.module)) out << p << "\n", ++problems;
+  }
+  return problems;
+}
+
+}  // namespace app

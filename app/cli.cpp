@@ -1,0 +1,73 @@
+#include "app/cli.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/bench_command.h"
+#include "app/check_command.h"
+#include "app/folder_host.h"
+#include "app/scenario_runner.h"
+#include "app/window_command.h"
+#include "shell/module_list.h"
+
+namespace app {
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: course [--root DIR] [MODULE | list | check [DIR] | script [--trace] FILE... | bench]\n";
+  return 2;
+}
+
+int list_modules() {
+  for (auto& row : shell::module_list())
+    std::cout << row.position << "\t" << row.module << "\t" << row.loader_class << "\n";
+  auto& u = shell::unlisted_module();
+  std::cout << "-\t" << u.module << "\t(not in the list; offered after row " << u.after_position << ")\n";
+  return 0;
+}
+
+}  // namespace
+
+int run_command_line(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::filesystem::path root = executable_folder();
+  bool trace = false;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--root") {
+      if (i + 1 >= args.size()) return usage();
+      root = args[++i];
+    } else if (args[i] == "--trace") {
+      trace = true;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (rest.empty()) return run_window(root, "");
+  const std::string& cmd = rest[0];
+  if (cmd == "list") return rest.size() == 1 ? list_modules() : usage();
+  if (cmd == "check") {
+    if (rest.size() > 2) return usage();
+    std::filesystem::path dir = rest.size() == 2 ? std::filesystem::path(rest[1]) : root / "Content";
+    return check_module_folder(dir, std::cout) == 0 ? 0 : 1;
+  }
+  if (cmd == "script") {
+    if (rest.size() < 2) return usage();
+    ScenarioTotals all;
+    for (size_t i = 1; i < rest.size(); ++i) {
+      auto t = run_scenario_file(rest[i], ScenarioOptions{root, trace}, std::cout);
+      all.passed += t.passed;
+      all.failed += t.failed;
+    }
+    std::cout << all.passed << " passed, " << all.failed << " failed\n";
+    return all.failed == 0 ? 0 : 1;
+  }
+  if (cmd == "bench") return rest.size() == 1 ? run_benchmarks(root, std::cout) : usage();
+  if (rest.size() == 1 && cmd.find('/') == std::string::npos && cmd[0] != '-') return run_window(root, cmd);
+  return usage();
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#include "app/headless_session.h"
+
+#include "engine/mp3_length.h"
+#include "runtime/runtime.h"
+
+namespace app {
+
+void register_course_kinds(engine::KindRegistry& kinds) { runtime::register_runtime(kinds); }
+
+HeadlessSession::HeadlessSession(const std::filesystem::path& root)
+    : host(root),
+      sound([root](const std::string& file) { return engine::mp3_length_seconds((root / file).string()); }),
+      modules(host, kinds),
+      player(sound, host, modules),
+      stage(player) {
+  register_course_kinds(kinds);
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+// Renders the stage of a player to a PNG file.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/player.h"
+
+namespace app {
+
+bool write_stage_snapshot(const engine::Player& player, const std::string& png_path,
+                          const std::filesystem::path& root, std::string& error);
+
+}  // namespace app

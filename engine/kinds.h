@@ -1,0 +1,57 @@
+// Kinds of clip that are written once and instantiated by modules with
+// parameters. A kind expands one class entry of a module file into plain
+// class entries (the same YAML a module could write by hand); shared classes
+// are plain or kind entries that any module may place by name.
+#pragma once
+#include <yaml-cpp/yaml.h>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// An error inside a module file, at a line (1-based; 0 when unknown).
+struct ReadError : std::runtime_error {
+  int line;
+  ReadError(int l, const std::string& message) : std::runtime_error(message), line(l) {}
+};
+
+inline int line_of(const YAML::Node& node) {
+  return node.Mark().line >= 0 ? node.Mark().line + 1 : 0;
+}
+
+// Where a kind writes the classes it expands into.
+class KindOutput {
+ public:
+  virtual ~KindOutput() = default;
+  // A plain class entry, or one of another kind (expanded in turn).
+  virtual void add_class(const std::string& name, const YAML::Node& entry) = 0;
+};
+
+using KindExpander =
+    std::function<void(const std::string& class_name, const YAML::Node& entry, KindOutput& out)>;
+
+class KindRegistry {
+ public:
+  void add_kind(const std::string& kind, KindExpander expander) { kinds_[kind] = std::move(expander); }
+  // `yaml` holds one class entry.
+  void add_shared_class(const std::string& name, const std::string& yaml) { shared_[name] = yaml; }
+
+  const KindExpander* kind(const std::string& name) const {
+    auto it = kinds_.find(name);
+    return it == kinds_.end() ? nullptr : &it->second;
+  }
+  const std::string* shared_class(const std::string& name) const {
+    auto it = shared_.find(name);
+    return it == shared_.end() ? nullptr : &it->second;
+  }
+  const std::map<std::string, std::string>& shared_classes() const { return shared_; }
+
+ private:
+  std::map<std::string, KindExpander> kinds_;
+  std::map<std::string, std::string> shared_;
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/module_check.h"
+
+#include <functional>
+#include <set>
+
+namespace engine {
+
+namespace {
+
+class Checker {
+ public:
+  explicit Checker(const Module& m) : m_(m) {
+    for (auto& [name, cls] : m.classes)
+      for (auto& p : cls->placements) parents_[p.class_name].insert(name);
+  }
+
+  std::vector<std::string> run() {
+    for (auto& [name, cls] : m_.classes) {
+      for (auto& p : cls->placements)
+        if (!m_.find(p.class_name))
+          problem(p.line, "class " + name + " places " + p.instance + " of undefined class " + p.class_name);
+      for (auto& [frame, script] : cls->scripts) check(*cls, script);
+      for (auto& [handler, script] : cls->handlers) check(*cls, script);
+    }
+    return problems_;
+  }
+
+ private:
+  using Classes = std::set<const ClassDef*>;
+
+  void problem(int line, const std::string& message) {
+    problems_.push_back(m_.file + ":" + std::to_string(line) + ": " + message);
+  }
+
+  // The classes a path can reach from `cls`; nullopt when it cannot be told
+  // before run time (event targets, names held in fields, the loader above).
+  std::optional<Classes> reach(const ClassDef& cls, const std::string& path, int line) {
+    Classes at{&cls};
+    if (path.empty() || path == "self") return at;
+    size_t start = 0;
+    while (true) {
+      size_t dot = path.find('.', start);
+      std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+      Classes next;
+      if (part == "self") {
+        next = at;
+      } else if (part == "parent") {
+        for (auto* c : at)
+          for (auto& p : parents_[c->name])
+            if (auto* pc = m_.find(p)) next.insert(pc);
+        if (next.empty()) return std::nullopt;
+      } else if (part.empty() || part[0] == '@' || part[0] == '$') {
+        return std::nullopt;
+      } else {
+        for (auto* c : at)
+          for (auto& p : c->placements)
+            if (p.instance == part)
+              if (auto* pc = m_.find(p.class_name)) next.insert(pc);
+        if (next.empty()) {
+          problem(line, "class " + cls.name + ": no child " + part + " on the path \"" + path + "\"");
+          return Classes{};
+        }
+      }
+      at = next;
+      if (dot == std::string::npos) break;
+      start = dot + 1;
+    }
+    return at;
+  }
+
+  void check(const ClassDef& cls, const Script& script) {
+    for (auto& s : script) {
+      switch (s.op) {
+        case Op::GotoPlay:
+        case Op::GotoStop: {
+          auto targets = reach(cls, s.path, s.line);
+          if (!targets || targets->empty()) break;
+          bool found = false;
+          for (auto* t : *targets)
+            found = found || (s.label.empty() ? s.frame >= 1 && s.frame <= t->frames : t->frame_of(s.label).has_value());
+          if (!found)
+            problem(s.line, "class " + cls.name + ": " +
+                                (s.label.empty() ? "frame " + std::to_string(s.frame) : "label \"" + s.label + "\"") +
+                                " not on the timeline of \"" + (s.path.empty() ? "self" : s.path) + "\"");
+          break;
+        }
+        case Op::Wire:
+        case Op::WireWindow:
+        case Op::Call:
+          if (!cls.handlers.count(s.handler))
+            problem(s.line, "class " + cls.name + ": no handler " + s.handler);
+          if (s.op == Op::Wire) reach(cls, s.path, s.line);
+          break;
+        case Op::If:
+          if (s.condition->kind == Condition::Kind::Hit) {
+            reach(cls, s.condition->a, s.line);
+            reach(cls, s.condition->b, s.line);
+          } else {
+            reach(cls, s.condition->path, s.line);
+          }
+          check(cls, s.then_steps);
+          check(cls, s.else_steps);
+          break;
+        case Op::Switch:
+          for (auto& [k, branch] : s.cases) check(cls, branch);
+          check(cls, s.else_steps);
+          reach(cls, s.path, s.line);
+          break;
+        case Op::PlaySound:
+        case Op::StopSound:
+        case Op::StopAll:
+        case Op::Fullscreen:
+        case Op::StopDrag:
+        case Op::AddOne:
+        case Op::Load:
+          break;
+        default:
+          reach(cls, s.path, s.line);
+          break;
+      }
+    }
+  }
+
+  const Module& m_;
+  std::map<std::string, std::set<std::string>> parents_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+std::vector<std::string> check_module(const Module& module) { return Checker(module).run(); }
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+// Resolves what a module's steps name: classes of placements, children on
+// paths, labels of jumps and handlers of wiring. One message per problem.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/definition.h"
+
+namespace engine {
+
+std::vector<std::string> check_module(const Module& module);
+
+}  // namespace engine

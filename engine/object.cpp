@@ -1,0 +1,56 @@
+#include "engine/object.h"
+
+namespace engine {
+
+const char* event_name(Event e) {
+  switch (e) {
+    case Event::Click: return "click";
+    case Event::Press: return "press";
+    case Event::Release: return "release";
+    case Event::Over: return "over";
+    case Event::Out: return "out";
+    case Event::Move: return "move";
+  }
+  return "?";
+}
+
+std::optional<Event> parse_event(const std::string& name) {
+  for (Event e : {Event::Click, Event::Press, Event::Release, Event::Over, Event::Out, Event::Move})
+    if (name == event_name(e)) return e;
+  return std::nullopt;
+}
+
+Object::Object(std::shared_ptr<const Module> m, const ClassDef* d, std::string n)
+    : module(std::move(m)), def(d), name(std::move(n)) {}
+
+bool Object::takes_mouse() const {
+  if (is_button()) return true;
+  for (auto& w : wirings)
+    if (w.event != Event::Move) return true;
+  return false;
+}
+
+Object* Object::child(const std::string& instance) const {
+  for (auto& c : children)
+    if (!c->removed && c->name == instance) return c.get();
+  return nullptr;
+}
+
+Point Object::stage_position() const {
+  Point p{x, y};
+  for (Object* a = parent; a; a = a->parent) p.x += a->x, p.y += a->y;
+  return p;
+}
+
+Value Object::field(const std::string& n) const {
+  auto it = fields.find(n);
+  return it == fields.end() ? Value{} : it->second;
+}
+
+std::string Object::path() const {
+  std::string p;
+  for (const Object* o = this; o && o->parent; o = o->parent) p = p.empty() ? o->name : o->name + "." + p;
+  return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// Live instances: every clip, button and loaded module root on the stage.
+// All state lives here; definitions are shared and never change.
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/definition.h"
+#include "engine/sound.h"
+#include "engine/value.h"
+
+namespace engine {
+
+enum class Event { Click, Press, Release, Over, Out, Move };
+const char* event_name(Event e);
+std::optional<Event> parse_event(const std::string& name);
+
+class Object;
+
+// (control, event, handler): the handler is a handler of the owner's class
+// and runs with the owner as its self.
+struct Wiring {
+  Event event;
+  std::weak_ptr<Object> owner;
+  std::string handler;
+};
+
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  Object(std::shared_ptr<const Module> module, const ClassDef* def, std::string name);
+
+  std::shared_ptr<const Module> module;  // keeps the definitions alive
+  const ClassDef* def;
+  std::string name;
+  Object* parent = nullptr;
+  int placement_index = -1;  // index into the parent's placements; -1 when placed by code
+  std::vector<std::shared_ptr<Object>> children;  // bottom to top
+
+  double x = 0, y = 0;
+  bool visible = true;
+  int frame = 1;
+  bool playing = true;
+  bool removed = false;
+  bool raised = false;  // raised by code: stays above authored depth order
+  std::map<std::string, Value> fields;
+  std::vector<Wiring> wirings;
+  bool hand_cursor = false;
+  std::vector<Stroke> layer;  // the drawing layer, in local coordinates
+  std::optional<Point> pen;
+
+  // Arrival bookkeeping (see Player).
+  long long arrived_tick = -1;
+  unsigned arrivals = 0;
+  bool first_script_pending = false;
+
+  PlaybackId timeline_sound = 0;
+  bool timeline_sound_started = false;
+
+  bool is_button() const { return def->type == ClassType::Button; }
+  bool takes_mouse() const;
+  Object* child(const std::string& instance) const;
+  Point stage_position() const;
+  Value field(const std::string& name) const;
+  std::string path() const;  // instance names from the module root
+};
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/player.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Player::Player(Sound& sound, Host& host, ModuleSource& modules)
+    : sound_(sound), host_(host), modules_(modules) {
+  stage_module_ = std::make_shared<Module>();
+  stage_module_->name = "(stage)";
+  auto cls = std::make_shared<ClassDef>();
+  cls->name = "(stage)";
+  stage_module_->root = cls->name;
+  stage_module_->classes[cls->name] = cls;
+  stage_ = std::make_shared<Object>(stage_module_, cls.get(), "");
+  stage_->playing = false;
+}
+
+Player::~Player() {
+  for (auto& c : stage_->children) remove_subtree(*c);
+}
+
+// Rule 8: a child is its placement, a run of its parent's frames. A fresh
+// child is shown, at its authored place, on frame 1, playing, with no fields,
+// handlers or ink, and with its own frame-1 children, recursively. Its
+// frame-1 script waits until its parent's arrival has run its own script.
+std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, const ClassDef* def,
+                                       const std::string& name, Object* parent, int placement_index,
+                                       double x, double y) {
+  auto obj = std::make_shared<Object>(module, def, name);
+  obj->parent = parent;
+  obj->placement_index = placement_index;
+  obj->x = x;
+  obj->y = y;
+  obj->arrived_tick = tick_;
+  obj->arrivals = 1;
+  obj->first_script_pending = true;
+  obj->playing = def->type == ClassType::Clip;
+  sync_children(*obj);
+  start_timeline_sound(*obj);
+  return obj;
+}
+
+// Rule 2, first half: children whose run no longer holds the frame leave;
+// children whose run holds it and that are not placed are created.
+void Player::sync_children(Object& obj) {
+  if (obj.is_button()) return;
+  const auto& placements = obj.def->placements;
+  std::vector<std::shared_ptr<Object>> leaving;
+  for (auto& c : obj.children)
+    if (c->placement_index >= 0 && !placements[c->placement_index].holds(obj.frame)) leaving.push_back(c);
+  for (auto& c : leaving) remove(*c);
+
+  for (int i = 0; i < static_cast<int>(placements.size()); ++i) {
+    const Placement& p = placements[i];
+    if (!p.holds(obj.frame)) continue;
+    bool placed = std::any_of(obj.children.begin(), obj.children.end(),
+                              [&](auto& c) { return c->placement_index == i; });
+    if (placed) continue;
+    const ClassDef* def = obj.module->find(p.class_name);
+    if (!def) continue;  // an unresolved class shows nothing; `course check` reports it
+    auto child = create(obj.module, def, p.instance, &obj, i, p.x, p.y);
+    // Authored depth: below every child of a later placement, unless raised.
+    auto pos = std::find_if(obj.children.begin(), obj.children.end(), [&](auto& c) {
+      return c->raised || c->placement_index < 0 || c->placement_index > i;
+    });
+    obj.children.insert(pos, child);
+  }
+}
+
+void Player::remove_subtree(Object& obj) {
+  obj.removed = true;
+  if (obj.timeline_sound) sound_.stop(obj.timeline_sound), obj.timeline_sound = 0;
+  for (auto& c : obj.children) remove_subtree(*c);
+}
+
+void Player::remove(Object& child) {
+  Object* parent = child.parent;
+  if (!parent) return;
+  auto self = child.shared_from_this();
+  remove_subtree(child);
+  auto& list = parent->children;
+  list.erase(std::remove(list.begin(), list.end(), self), list.end());
+  // Rule 11: removed objects live until the outermost dispatch returns.
+  if (dispatch_depth_ > 0) graveyard_.push_back(self);
+  if (auto d = dragged_.lock(); d && d->removed) dragged_.reset();
+}
+
+// Rule 2: arriving at a frame removes and creates children, runs the frame
+// script, then the frame-1 scripts of the children created, in depth order.
+// Rule 3: arriving at the frame a timeline stands on runs its script again.
+// Rule 11: nested arrivals are bounded; past the bound they stop silently.
+void Player::arrive(Object& obj, int frame, int depth) {
+  if (depth > kMaxArrivalDepth || obj.removed) return;
+  auto keep = obj.shared_from_this();
+  obj.frame = frame;
+  obj.arrived_tick = tick_;
+  obj.arrivals++;
+  obj.first_script_pending = false;
+  log("arrive " + (obj.path().empty() ? std::string("(root)") : obj.path()) + " " + std::to_string(frame));
+  sync_children(obj);
+  start_timeline_sound(obj);
+  run_frame_script(obj, depth);
+  run_first_scripts(obj, depth);
+}
+
+// The frame-1 scripts of fresh children, depth first, skipping a child that
+// was removed meanwhile or that a script has already moved (its own arrival
+// ran its scripts).
+void Player::run_first_scripts(Object& obj, int depth) {
+  auto snapshot = obj.children;
+  for (auto& c : snapshot) {
+    if (c->removed || !c->first_script_pending) continue;
+    c->first_script_pending = false;
+    if (c->arrivals != 1) continue;
+    run_frame_script(*c, depth + 1);
+    if (c->arrivals == 1) run_first_scripts(*c, depth + 1);
+  }
+}
+
+void Player::run_frame_script(Object& obj, int depth) {
+  auto it = obj.def->scripts.find(obj.frame);
+  if (it == obj.def->scripts.end() || obj.removed) return;
+  log("script " + (obj.path().empty() ? std::string("(root)") : obj.path()) + " frame " + std::to_string(obj.frame));
+  run(it->second, Context{&obj, nullptr, depth + 1});
+}
+
+// Rule 21: a timeline sound starts when its clip reaches the sound's frame,
+// sounds while the clip plays and pauses while it stands.
+void Player::start_timeline_sound(Object& obj) {
+  const auto& s = obj.def->sound;
+  if (!s || obj.timeline_sound_started || obj.frame != s->frame) return;
+  obj.timeline_sound_started = true;
+  obj.timeline_sound = sound_.start_timeline(s->file);
+  log("sound start " + s->file + " (timeline of " + obj.path() + ")");
+  if (!obj.playing) sound_.pause(obj.timeline_sound);
+}
+
+void Player::set_playing(Object& obj, bool playing) {
+  if (obj.is_button()) return;
+  obj.playing = playing;
+  if (obj.timeline_sound) playing ? sound_.resume(obj.timeline_sound) : sound_.pause(obj.timeline_sound);
+}
+
+// Rule 4: a jump sets the play state, then arrives; a stop in the
+// destination script wins. A label the timeline lacks, or a frame outside
+// it, changes nothing and ends the script or handler that asked.
+Player::Flow Player::jump_to(Object& obj, const Step& step, bool play, int depth) {
+  int frame = step.frame;
+  if (!step.label.empty()) {
+    auto f = obj.def->frame_of(step.label);
+    if (!f) return Flow::End;
+    frame = *f;
+  }
+  if (obj.is_button() || frame < 1 || frame > obj.def->frames) return Flow::End;
+  if (depth > kMaxArrivalDepth) return Flow::End;
+  log("jump " + obj.path() + " " + (step.label.empty() ? std::to_string(frame) : step.label) +
+      (play ? " play" : " stop"));
+  set_playing(obj, play);
+  arrive(obj, frame, depth);
+  return Flow::Go;
+}
+
+bool Player::jump(Object& obj, const std::string& label, bool play) {
+  Step s;
+  s.label = label;
+  if (jump_to(obj, s, play, 0) == Flow::End) return false;
+  update_over();
+  return true;
+}
+
+// Rule 6: a step stops the timeline and arrives at the neighbouring frame;
+// at either end it does nothing.
+Player::Flow Player::step_frame(Object& obj, int delta, int depth) {
+  int to = obj.frame + delta;
+  if (obj.is_button() || to < 1 || to > obj.def->frames) return Flow::Go;
+  set_playing(obj, false);
+  arrive(obj, to, depth);
+  return Flow::Go;
+}
+
+// Rule 5: a playing timeline moves one frame a tick and past its last frame
+// arrives at frame 1; a one-frame timeline never re-arrives by playing.
+// Rule 7: the tick walks the tree depth first, parent before children,
+// bottom to top; a timeline that arrived during this tick is not moved again.
+// Hidden clips advance; removed clips do not.
+void Player::advance(Object& obj) {
+  if (obj.removed) return;
+  auto keep = obj.shared_from_this();
+  if (obj.playing && !obj.is_button() && obj.arrived_tick != tick_ && obj.def->frames > 1) {
+    int next = obj.frame < obj.def->frames ? obj.frame + 1 : 1;
+    arrive(obj, next, 0);
+  }
+  auto snapshot = obj.children;
+  for (auto& c : snapshot) advance(*c);
+}
+
+void Player::tick() {
+  ++tick_;
+  ++dispatch_depth_;
+  advance(*stage_);
+  --dispatch_depth_;
+  if (dispatch_depth_ == 0) graveyard_.clear();
+  update_over();
+  sound_.on_tick();
+}
+
+std::shared_ptr<Object> Player::place(Object& parent, std::shared_ptr<const Module> module,
+                                      const std::string& cls, const std::string& name, double x,
+                                      double y) {
+  const ClassDef* def = module ? module->find(cls) : nullptr;
+  if (!def) return nullptr;
+  auto obj = create(module, def, name, &parent, -1, x, y);
+  parent.children.push_back(obj);
+  ++dispatch_depth_;
+  obj->first_script_pending = false;
+  run_frame_script(*obj, 0);
+  if (obj->arrivals == 1) run_first_scripts(*obj, 0);
+  --dispatch_depth_;
+  if (dispatch_depth_ == 0) graveyard_.clear();
+  update_over();
+  return obj;
+}
+
+std::vector<std::string> Player::check_invariants() const {
+  std::vector<std::string> faults;
+  std::function<void(const Object&)> walk = [&](const Object& o) {
+    if (o.removed) faults.push_back("removed object still in the tree: " + o.path());
+    if (o.arrived_tick > tick_) faults.push_back("arrival in the future: " + o.path());
+    if (o.frame < 1 || o.frame > std::max(1, o.def->frames)) faults.push_back("frame outside timeline: " + o.path());
+    for (size_t i = 0; i < o.wirings.size(); ++i)
+      for (size_t j = i + 1; j < o.wirings.size(); ++j) {
+        auto a = o.wirings[i].owner.lock(), b = o.wirings[j].owner.lock();
+        if (a == b && o.wirings[i].event == o.wirings[j].event && o.wirings[i].handler == o.wirings[j].handler)
+          faults.push_back("handler wired twice: " + o.path() + " " + o.wirings[i].handler);
+      }
+    for (auto& c : o.children) {
+      if (c->parent != &o) faults.push_back("child with a wrong parent: " + c->path());
+      walk(*c);
+    }
+  };
+  walk(*stage_);
+  return faults;
+}
+
+}  // namespace engine

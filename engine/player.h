@@ -1,0 +1,147 @@
+// The player: advances the display tree frame by frame, runs frame scripts
+// and handlers, dispatches the mouse, drags, hit-tests and draws.
+//
+// The engine's rules, each stated once where it is implemented:
+//   timelines (1-8)      player.cpp   arrival, tick, jumps, steps, placements
+//   scripts (9-11)       steps.cpp    the step interpreter
+//   mouse (12-15)        mouse.cpp    wiring, targets, bubbling, roll-over
+//   geometry (16-19)     geometry.cpp bounds, overlap, drag, raise, layers
+//   sound (20-22)        player.cpp   timeline sounds; playbacks are the Sound's
+//   loading, host (23-24) steps.cpp   the load step and the full-screen request
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/host.h"
+#include "engine/object.h"
+#include "engine/sound.h"
+
+namespace engine {
+
+// Where the load step gets its modules: a fresh definition per call, or
+// nothing when the file is missing or unreadable.
+class ModuleSource {
+ public:
+  virtual ~ModuleSource() = default;
+  virtual std::shared_ptr<const Module> load(const std::string& module_name) = 0;
+};
+
+struct WindowListener {
+  Event event;
+  std::weak_ptr<Object> owner;
+  std::string handler;
+};
+
+class Player {
+ public:
+  static constexpr double kStageWidth = 800, kStageHeight = 600;
+  static constexpr int kFrameRate = 24;
+  static constexpr int kMaxArrivalDepth = 64;
+
+  Player(Sound& sound, Host& host, ModuleSource& modules);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  Object& stage() { return *stage_; }
+  const Object& stage() const { return *stage_; }
+
+  // Places `cls` of `module` as the topmost child of `parent` and lets it
+  // arrive at its frame 1, as the authored placement of a timeline would.
+  std::shared_ptr<Object> place(Object& parent, std::shared_ptr<const Module> module,
+                                const std::string& cls, const std::string& name, double x, double y);
+  // Removes a child placed by `place` (its playbacks play on).
+  void remove(Object& child);
+
+  void tick();
+  long long ticks() const { return tick_; }
+
+  // Pointer input in stage coordinates.
+  void pointer_move(double x, double y);
+  void pointer_down(double x, double y);
+  void pointer_up(double x, double y);
+  Point pointer() const { return pointer_; }
+  bool pointer_is_down() const { return pointer_down_; }
+  bool hand_cursor() const;
+  Object* target_at(double x, double y) const;
+
+  // Jumps a timeline as a jump step does (play or stop, then arrive).
+  bool jump(Object& obj, const std::string& label, bool play);
+
+  // Geometry, in stage coordinates.
+  Rect bounds(const Object& obj) const;
+  void draw(Canvas& canvas) const;
+
+  Sound& sound() { return sound_; }
+  Host& host() { return host_; }
+  ModuleSource& modules() { return modules_; }
+
+  std::function<void(const std::string&)> trace;
+
+  // Checks the engine's invariants over the live tree; returns the faults.
+  std::vector<std::string> check_invariants() const;
+
+ private:
+  friend class Interpreter;
+  friend class Dispatcher;
+
+  struct Context {
+    Object* self;
+    Object* target;  // the control whose handler runs (the event's current target)
+    int depth;
+  };
+  enum class Flow { Go, End };
+
+  // Timelines.
+  std::shared_ptr<Object> create(std::shared_ptr<const Module> module, const ClassDef* def,
+                                 const std::string& name, Object* parent, int placement_index,
+                                 double x, double y);
+  void sync_children(Object& obj);
+  void remove_subtree(Object& obj);
+  void arrive(Object& obj, int frame, int depth);
+  void run_first_scripts(Object& obj, int depth);
+  void run_frame_script(Object& obj, int depth);
+  void advance(Object& obj);
+  void set_playing(Object& obj, bool playing);
+  void start_timeline_sound(Object& obj);
+  Flow jump_to(Object& obj, const Step& step, bool play, int depth);
+  Flow step_frame(Object& obj, int delta, int depth);
+
+  // Steps.
+  Flow run(const Script& script, Context ctx);
+  Flow run_handler(Object& owner, const std::string& handler, Object* target, int depth);
+  Object* resolve(const std::string& path, const Context& ctx) const;
+
+  // Mouse.
+  void dispatch(Object& target, Event event, int depth);
+  void dispatch_window(Event event);
+  void update_over();
+  void wire(Object& control, Event event, Object& owner, const std::string& handler);
+  void wire_window(Event event, Object& owner, const std::string& handler);
+
+  void log(const std::string& line) const {
+    if (trace) trace(line);
+  }
+
+  Sound& sound_;
+  Host& host_;
+  ModuleSource& modules_;
+  std::shared_ptr<Module> stage_module_;
+  std::shared_ptr<Object> stage_;
+  long long tick_ = 0;
+  int dispatch_depth_ = 0;
+  std::vector<std::shared_ptr<Object>> graveyard_;  // removed while a dispatch runs
+
+  Point pointer_{-1, -1};
+  bool pointer_down_ = false;
+  std::weak_ptr<Object> pressed_;
+  std::vector<std::weak_ptr<Object>> over_chain_;
+  std::weak_ptr<Object> dragged_;
+  Point grasp_{0, 0};
+  std::vector<WindowListener> window_listeners_;
+};
+
+}  // namespace engine

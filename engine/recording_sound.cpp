@@ -1,0 +1,66 @@
+#include "engine/recording_sound.h"
+
+#include <cmath>
+
+namespace engine {
+
+PlaybackId RecordingSound::begin(const std::string& file, bool timeline) {
+  PlaybackRecord r;
+  r.id = next_id_++;
+  r.file = file;
+  r.timeline = timeline;
+  r.start_tick = now_;
+  std::optional<double> seconds = virtual_seconds_;
+  if (!seconds && length_of_) seconds = length_of_(file);
+  double ticks = seconds ? std::ceil(*seconds * kTicksPerSecond) : 0;
+  if (ticks <= 0) r.end_tick = now_;  // nothing to play
+  r.remaining_ticks = ticks;
+  records_.push_back(r);
+  return r.id;
+}
+
+PlaybackRecord* RecordingSound::find(PlaybackId id) {
+  if (id == 0 || id >= next_id_) return nullptr;
+  PlaybackRecord& r = records_[id - 1];
+  return r.end_tick ? nullptr : &r;
+}
+
+void RecordingSound::stop(PlaybackId id) {
+  if (auto r = find(id)) r->end_tick = now_;
+}
+
+void RecordingSound::stop_all() {
+  for (auto& r : records_)
+    if (!r.end_tick) r.end_tick = now_;
+}
+
+void RecordingSound::pause(PlaybackId id) {
+  if (auto r = find(id)) r->paused = true;
+}
+
+void RecordingSound::resume(PlaybackId id) {
+  if (auto r = find(id)) r->paused = false;
+}
+
+void RecordingSound::on_tick() {
+  ++now_;
+  for (auto& r : records_) {
+    if (r.end_tick || r.paused) continue;
+    if (--r.remaining_ticks <= 0) r.end_tick = now_;
+  }
+}
+
+std::vector<std::string> RecordingSound::sounding() const {
+  std::vector<std::string> out;
+  for (auto& r : records_)
+    if (!r.end_tick && !r.paused) out.push_back(r.file);
+  return out;
+}
+
+size_t RecordingSound::live_count() const {
+  size_t n = 0;
+  for (auto& r : records_) n += !r.end_tick;
+  return n;
+}
+
+}  // namespace engine

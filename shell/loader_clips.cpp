@@ -1,0 +1,69 @@
+#include "shell/loader_clips.h"
+
+#include "shell/module_list.h"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kUnlistedLoaderClass = "Units_loder_unlisted";
+
+// A loader clip stands still on its one frame; its frame-1 script stops it,
+// makes the loader object and the request, and loads the module as its
+// topmost child at its own origin.
+std::shared_ptr<engine::ClassDef> loader_class(const std::string& cls, const std::string& module) {
+  auto def = std::make_shared<engine::ClassDef>();
+  def->name = cls;
+  def->frames = 1;
+  engine::Step stop;
+  stop.op = engine::Op::Stop;
+  engine::Step load;
+  load.op = engine::Op::Load;
+  load.file = module;
+  load.field = "myLoader";
+  load.field2 = "myRequest";
+  def->scripts[1] = {stop, load};
+  return def;
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Module> make_loader_module() {
+  auto m = std::make_shared<engine::Module>();
+  m->name = "shell";
+  m->file = "shell";
+  for (auto& row : module_list()) m->classes[row.loader_class] = loader_class(row.loader_class, row.module);
+  m->classes[kUnlistedLoaderClass] = loader_class(kUnlistedLoaderClass, unlisted_module().module);
+  m->root = module_list().front().loader_class;
+  return m;
+}
+
+std::string loader_class_for(const std::string& module) {
+  if (auto row = find_module(module)) return row->loader_class;
+  if (module == unlisted_module().module) return kUnlistedLoaderClass;
+  return "";
+}
+
+ModuleStage::ModuleStage(engine::Player& player) : player_(player), loaders_(make_loader_module()) {}
+
+bool ModuleStage::show(const std::string& module) {
+  std::string cls = loader_class_for(module);
+  if (cls.empty()) return false;
+  leave();
+  current_ = module;
+  loader_ = player_.place(player_.stage(), loaders_, cls, cls, 0, 0);
+  return true;
+}
+
+void ModuleStage::leave() {
+  if (loader_) player_.remove(*loader_);
+  loader_.reset();
+  current_.clear();
+}
+
+engine::Object* ModuleStage::module_root() const {
+  if (!loader_ || loader_->children.empty()) return nullptr;
+  return loader_->children.back().get();
+}
+
+}  // namespace shell

@@ -1,0 +1,488 @@
+#include "app/cairo_canvas.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/png_snapshot.h"
+
+namespace {
+
+using engine::Shape;
+using engine::ShapeType;
+
+constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF;
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// 0xRRGGBB of a pixel of an opaque image surface.
+std::uint32_t pixel_of(cairo_surface_t* s, int x, int y) {
+  cairo_surface_flush(s);
+  const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+bool is_dark(std::uint32_t rgb) {
+  return ((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF)) / 3 < 128;
+}
+
+Shape box(ShapeType type, double x, double y, double w, double h, engine::Color fill) {
+  Shape s;
+  s.type = type, s.x = x, s.y = y, s.w = w, s.h = h, s.fill = fill;
+  return s;
+}
+
+Shape text(const std::string& words, double x, double y, double w, double h) {
+  Shape s = box(ShapeType::Text, x, y, w, h, 0);
+  s.text = words;
+  return s;
+}
+
+// A folder of its own for files a test writes, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cairo_canvas_test_XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Renders onto a letterboxed image surface and reads its pixels, by pixel or
+// by stage point.
+class CairoCanvasTest : public ::testing::Test {
+ protected:
+  void render(int w, int h, const std::function<void(engine::Canvas&)>& draw) {
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    transform_ = app::letterbox(w, h);
+    cairo_t* cr = cairo_create(surface_.get());
+    app::paint_stage_background(cr, transform_);
+    {
+      app::CairoCanvas canvas(cr, transform_, images_);
+      draw(canvas);
+    }
+    cairo_destroy(cr);
+  }
+  void render(const std::function<void(engine::Canvas&)>& draw) { render(800, 600, draw); }
+  void render_shape(const Shape& s) {
+    render([&](engine::Canvas& c) { c.draw_shape(s); });
+  }
+
+  std::uint32_t at_pixel(int x, int y) const { return pixel_of(surface_.get(), x, y); }
+  std::uint32_t at_stage(double sx, double sy) const {
+    return at_pixel(static_cast<int>(transform_.offset_x + sx * transform_.scale),
+                    static_cast<int>(transform_.offset_y + sy * transform_.scale));
+  }
+
+  // The smallest pixel box holding every dark pixel; empty when there is none.
+  struct Ink {
+    int count = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    double centre_x() const { return (x0 + x1) / 2.0; }
+    double centre_y() const { return (y0 + y1) / 2.0; }
+  };
+  Ink ink() const {
+    Ink k;
+    int w = cairo_image_surface_get_width(surface_.get()), h = cairo_image_surface_get_height(surface_.get());
+    for (int y = static_cast<int>(transform_.offset_y); y < h - transform_.offset_y; ++y)
+      for (int x = static_cast<int>(transform_.offset_x); x < w - transform_.offset_x; ++x)
+        if (is_dark(at_pixel(x, y))) {
+          ++k.count;
+          k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y);
+          k.x1 = std::max(k.x1, x), k.y1 = std::max(k.y1, y);
+        }
+    return k;
+  }
+
+  TempFolder folder_;
+  app::ImageCache images_{folder_.path().string()};
+  Surface surface_;
+  app::StageTransform transform_;
+};
+
+// --- Stage transform ---
+
+struct LetterboxCase {
+  int w, h;
+  double scale, offset_x, offset_y;
+};
+
+TEST(Letterbox, ScalesUniformlyAndCentresOnWholePixels) {
+  const LetterboxCase cases[] = {
+      {800, 600, 1, 0, 0},      {1000, 600, 1, 100, 0},  {800, 1000, 1, 0, 200},
+      {1600, 1200, 2, 0, 0},    {1920, 1080, 1.8, 240, 0}, {1366, 768, 1.28, 171, 0},
+      {401, 300, 0.5, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    app::StageTransform t = app::letterbox(c.w, c.h);
+    EXPECT_DOUBLE_EQ(t.scale, c.scale);
+    EXPECT_DOUBLE_EQ(t.offset_x, c.offset_x);
+    EXPECT_DOUBLE_EQ(t.offset_y, c.offset_y);
+  }
+}
+
+TEST(Letterbox, ToStageInvertsTheTransform) {
+  for (auto [w, h] : {std::pair{1000, 600}, {1920, 1080}, {640, 900}}) {
+    app::StageTransform t = app::letterbox(w, h);
+    for (engine::Point p : {engine::Point{0, 0}, {800, 600}, {123.5, 456.25}}) {
+      engine::Point back = t.to_stage(t.offset_x + p.x * t.scale, t.offset_y + p.y * t.scale);
+      EXPECT_NEAR(back.x, p.x, 1e-9);
+      EXPECT_NEAR(back.y, p.y, 1e-9);
+    }
+  }
+}
+
+TEST(Letterbox, EmptyTargetShowsNothingAndMapsSafely) {
+  app::StageTransform t = app::letterbox(0, 600);
+  EXPECT_EQ(t.scale, 0);
+  engine::Point p = t.to_stage(10, 10);
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+TEST_F(CairoCanvasTest, PixelsUnderTheMouseMapBackIntoTheShapeDrawnThere) {
+  // A window of 1000x600 and one of 1920x1080: the pixel drawn for the rect's
+  // centre, mapped back with to_stage, lands in the rect.
+  for (auto [w, h] : {std::pair{1000, 600}, {1920, 1080}}) {
+    render(w, h, [](engine::Canvas& c) { c.draw_shape(box(ShapeType::Rect, 100, 100, 40, 20, 0xFF0000FF)); });
+    int px = static_cast<int>(transform_.offset_x + 120 * transform_.scale);
+    int py = static_cast<int>(transform_.offset_y + 110 * transform_.scale);
+    EXPECT_EQ(at_pixel(px, py), kRed);
+    engine::Point p = transform_.to_stage(px + 0.5, py + 0.5);
+    EXPECT_TRUE(engine::Rect({100, 100, 40, 20}).contains(p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_EQ(at_stage(95, 110), kWhite);
+  }
+}
+
+// --- Shapes ---
+
+TEST_F(CairoCanvasTest, FilledRectCoversItsBoxAtTheTargetResolution) {
+  render(1600, 1200, [](engine::Canvas& c) { c.draw_shape(box(ShapeType::Rect, 200, 100, 100, 50, 0x336699FF)); });
+  EXPECT_EQ(at_stage(250, 125), 0x336699u);
+  EXPECT_EQ(at_pixel(401, 201), 0x336699u);  // just inside the scaled corner
+  EXPECT_EQ(at_pixel(398, 198), kWhite);     // just outside it
+  EXPECT_EQ(at_pixel(601, 301), kWhite);
+}
+
+TEST_F(CairoCanvasTest, RectSkipsAFillOfAlphaZeroAndStrokesItsOutline) {
+  Shape s = box(ShapeType::Rect, 100, 100, 200, 100, 0xFF000000);
+  s.stroke = 0x0000FFFF, s.stroke_width = 6;
+  render_shape(s);
+  EXPECT_EQ(at_stage(200, 150), kWhite);
+  EXPECT_EQ(at_stage(100, 150), kBlue);
+  EXPECT_EQ(at_stage(200, 101), kBlue);
+}
+
+TEST_F(CairoCanvasTest, RoundedRectLeavesItsCornersOpen) {
+  Shape s = box(ShapeType::Rect, 100, 100, 200, 100, 0xFF0000FF);
+  s.radius = 30;
+  render_shape(s);
+  EXPECT_EQ(at_stage(102, 102), kWhite);
+  EXPECT_EQ(at_stage(200, 102), kRed);
+  EXPECT_EQ(at_stage(200, 150), kRed);
+}
+
+TEST_F(CairoCanvasTest, EllipseFillsItsBoxButNotTheCorners) {
+  render_shape(box(ShapeType::Ellipse, 100, 100, 200, 100, 0xFF0000FF));
+  EXPECT_EQ(at_stage(200, 150), kRed);
+  EXPECT_EQ(at_stage(295, 150), kRed);
+  EXPECT_EQ(at_stage(105, 105), kWhite);
+}
+
+TEST_F(CairoCanvasTest, EmptyBoxesDrawNothingAndLeaveTheCanvasUsable) {
+  render([](engine::Canvas& c) {
+    c.draw_shape(box(ShapeType::Ellipse, 100, 100, 0, 50, 0xFF0000FF));
+    c.draw_shape(box(ShapeType::Rect, 100, 100, -10, 50, 0xFF0000FF));
+    c.draw_shape(box(ShapeType::Image, 100, 100, 0, 0, 0));
+    c.draw_shape(box(ShapeType::Rect, 300, 300, 20, 20, 0x0000FFFF));
+  });
+  EXPECT_EQ(at_stage(95, 120), kWhite);
+  EXPECT_EQ(at_stage(310, 310), kBlue);
+}
+
+TEST_F(CairoCanvasTest, PolygonIsClosedAndFilled) {
+  Shape s = box(ShapeType::Polygon, 0, 0, 0, 0, 0xFF0000FF);
+  s.points = {{100, 100}, {300, 100}, {200, 300}};
+  s.stroke = 0x0000FFFF, s.stroke_width = 4;
+  render_shape(s);
+  EXPECT_EQ(at_stage(200, 160), kRed);
+  EXPECT_EQ(at_stage(120, 250), kWhite);
+  EXPECT_EQ(at_stage(150, 200), kBlue);  // on the closing edge
+}
+
+TEST_F(CairoCanvasTest, LineIsAnUnfilledPolylineWithRoundCaps) {
+  Shape s = box(ShapeType::Line, 0, 0, 0, 0, 0x00FF00FF);  // the fill is not used
+  s.points = {{100, 100}, {300, 100}, {300, 300}};
+  s.stroke = 0xFF0000FF, s.stroke_width = 10;
+  render_shape(s);
+  EXPECT_EQ(at_stage(200, 100), kRed);
+  EXPECT_EQ(at_stage(300, 200), kRed);
+  EXPECT_EQ(at_stage(96, 100), kRed);   // the round cap reaches past the end
+  EXPECT_EQ(at_stage(200, 200), kWhite);  // no fill inside the bend
+}
+
+TEST_F(CairoCanvasTest, StrokeIsRedAlongItsPathWithRoundCaps) {
+  render(1000, 600, [](engine::Canvas& c) { c.draw_stroke({100, 100, 400, 400, 12, 0xFF0000FF}); });
+  for (double t : {0.0, 0.25, 0.5, 0.9, 1.0}) EXPECT_EQ(at_stage(100 + 300 * t, 100 + 300 * t), kRed) << t;
+  EXPECT_EQ(at_stage(96, 96), kRed);  // round cap before the start
+  EXPECT_EQ(at_stage(100, 400), kWhite);
+  EXPECT_EQ(at_stage(420, 420), kWhite);
+}
+
+TEST_F(CairoCanvasTest, StrokeOfZeroLengthIsADot) {
+  render([](engine::Canvas& c) { c.draw_stroke({200, 200, 200, 200, 10, 0xFF0000FF}); });
+  EXPECT_EQ(at_stage(200, 200), kRed);
+}
+
+TEST_F(CairoCanvasTest, TranslationsNestAndPopRestores) {
+  render([](engine::Canvas& c) {
+    c.push_translate(100, 50);
+    c.push_translate(10, 10);
+    c.draw_shape(box(ShapeType::Rect, 0, 0, 20, 20, 0xFF0000FF));  // at 110, 60
+    c.pop();
+    c.draw_shape(box(ShapeType::Rect, 0, 0, 5, 5, 0x0000FFFF));  // at 100, 50
+    c.pop();
+    c.pop();  // one too many: ignored
+    c.draw_shape(box(ShapeType::Rect, 300, 300, 10, 10, 0x0000FFFF));
+  });
+  EXPECT_EQ(at_stage(120, 70), kRed);
+  EXPECT_EQ(at_stage(102, 52), kBlue);
+  EXPECT_EQ(at_stage(305, 305), kBlue);
+  EXPECT_EQ(at_stage(5, 5), kWhite);
+}
+
+TEST_F(CairoCanvasTest, CanvasLeavesTheContextAsItFoundIt) {
+  Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 600));
+  cairo_t* cr = cairo_create(s.get());
+  {
+    app::CairoCanvas canvas(cr, app::letterbox(1000, 600), images_);
+    canvas.push_translate(10, 10);  // left pushed
+    canvas.draw_shape(text("hi", 0, 0, 100, 40));
+  }
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  EXPECT_EQ(m.xx, 1);
+  EXPECT_EQ(m.x0, 0);
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  EXPECT_EQ(x1 - x0, 1000);  // the stage clip is gone
+  EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+  cairo_destroy(cr);
+}
+
+TEST_F(CairoCanvasTest, DrawingOutsideTheStageLeavesTheBarsBlack) {
+  render(1000, 600, [](engine::Canvas& c) { c.draw_shape(box(ShapeType::Rect, -100, -100, 1000, 800, 0xFF0000FF)); });
+  EXPECT_EQ(at_pixel(50, 300), kBlack);
+  EXPECT_EQ(at_pixel(950, 300), kBlack);
+  EXPECT_EQ(at_pixel(101, 300), kRed);
+  EXPECT_EQ(at_pixel(898, 300), kRed);
+}
+
+// --- Text ---
+
+TEST_F(CairoCanvasTest, TextInksInsideItsBoxCentredVertically) {
+  render_shape(text("Hello", 200, 200, 400, 100));
+  Ink k = ink();
+  ASSERT_GT(k.count, 20);
+  EXPECT_GE(k.x0, 200);
+  EXPECT_LE(k.x1, 600);
+  EXPECT_GE(k.y0, 200);
+  EXPECT_LE(k.y1, 300);
+  EXPECT_NEAR(k.centre_y(), 250, 6);
+  EXPECT_NEAR(k.centre_x(), 400, 6);  // centred by default
+}
+
+TEST_F(CairoCanvasTest, TextAlignsWithinItsBox) {
+  const std::pair<engine::Align, double> cases[] = {
+      {engine::Align::Left, 200}, {engine::Align::Center, 400}, {engine::Align::Right, 600}};
+  for (auto [align, edge] : cases) {
+    Shape s = text("Hello", 200, 200, 400, 100);
+    s.align = align;
+    render_shape(s);
+    Ink k = ink();
+    double anchor = align == engine::Align::Left ? k.x0 : align == engine::Align::Right ? k.x1 : k.centre_x();
+    EXPECT_NEAR(anchor, edge, 6) << static_cast<int>(align);
+  }
+}
+
+TEST_F(CairoCanvasTest, TextWrapsToTheBoxWidth) {
+  Shape line = text("one two three four five six", 100, 100, 600, 200);
+  render_shape(line);
+  Ink one_line = ink();
+  Shape wrapped = line;
+  wrapped.w = 120;
+  render_shape(wrapped);
+  Ink k = ink();
+  EXPECT_GT(k.y1 - k.y0, 2 * (one_line.y1 - one_line.y0));
+  EXPECT_LE(k.x1, 220);
+  EXPECT_NEAR(k.centre_y(), 200, 6);
+}
+
+TEST_F(CairoCanvasTest, TextIsSizedInStagePixelsAndScalesWithTheTarget) {
+  Shape s = text("Scaling words", 100, 100, 600, 100);
+  s.font_size = 20;
+  render(800, 600, [&](engine::Canvas& c) { c.draw_shape(s); });
+  int at_1x = ink().x1 - ink().x0;
+  render(1600, 1200, [&](engine::Canvas& c) { c.draw_shape(s); });
+  int at_2x = ink().x1 - ink().x0;
+  EXPECT_NEAR(at_2x, 2 * at_1x, 0.05 * at_2x);
+  s.font_size = 40;
+  render(800, 600, [&](engine::Canvas& c) { c.draw_shape(s); });
+  EXPECT_NEAR(ink().x1 - ink().x0, 2 * at_1x, 0.05 * at_2x);
+}
+
+TEST_F(CairoCanvasTest, BoldTextInksMore) {
+  Shape s = text("Bold words", 100, 100, 600, 100);
+  render_shape(s);
+  int regular = ink().count;
+  s.bold = true;
+  render_shape(s);
+  EXPECT_GT(ink().count, regular * 1.2);
+}
+
+TEST_F(CairoCanvasTest, TextIsDrawnInItsColourAndNotAtAlphaZero) {
+  Shape s = text("Colour", 100, 100, 600, 100);
+  s.font_size = 60, s.bold = true, s.color = 0x0000FFFF;
+  render_shape(s);
+  int blue = 0;
+  for (int y = 100; y < 200; ++y)
+    for (int x = 100; x < 700; ++x) blue += at_pixel(x, y) == kBlue;
+  EXPECT_GT(blue, 100);
+  s.color = 0x00000000;
+  render_shape(s);
+  EXPECT_EQ(ink().count, 0);
+}
+
+TEST_F(CairoCanvasTest, TextTakesWordsAsTheyAreAndSurvivesBadBytes) {
+  render_shape(text("<b>not markup</b> & \xff\xfe", 100, 100, 600, 100));
+  EXPECT_GT(ink().count, 20);
+}
+
+// --- Images ---
+
+class CairoCanvasImageTest : public CairoCanvasTest {
+ protected:
+  void write_png(const std::string& name, int w, int h, double r, double g, double b) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(s.get());
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(s.get(), folder_.file(name).c_str()), CAIRO_STATUS_SUCCESS);
+  }
+  void write_bytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_.file(name), std::ios::binary) << bytes;
+  }
+  Shape image(const std::string& path) {
+    Shape s = box(ShapeType::Image, 100, 100, 200, 100, 0);
+    s.text = path;
+    return s;
+  }
+};
+
+TEST_F(CairoCanvasImageTest, PngIsScaledIntoItsBox) {
+  write_png("blue.png", 4, 3, 0, 0, 1);
+  render(1000, 600, [&](engine::Canvas& c) { c.draw_shape(image("blue.png")); });
+  EXPECT_EQ(at_stage(200, 150), kBlue);
+  EXPECT_EQ(at_stage(101, 101), kBlue);
+  EXPECT_EQ(at_stage(299, 199), kBlue);
+  EXPECT_EQ(at_stage(302, 150), kWhite);
+  EXPECT_EQ(at_stage(200, 202), kWhite);
+}
+
+TEST_F(CairoCanvasImageTest, UnreadableImagesDrawNothing) {
+  write_bytes("corrupt.png", "\x89PNG\r\n\x1a\nthis is not the rest of a png");
+  write_bytes("empty.png", "");
+  write_bytes("text.png", "hello");
+  std::filesystem::create_directory(folder_.path() / "folder.png");
+  for (const char* name : {"missing.png", "corrupt.png", "empty.png", "text.png", "folder.png", ""}) {
+    render([&](engine::Canvas& c) {
+      c.draw_shape(image(name));
+      c.draw_shape(box(ShapeType::Rect, 400, 400, 10, 10, 0xFF0000FF));  // drawing goes on
+    });
+    int painted = 0;
+    for (int y = 90; y < 210; ++y)
+      for (int x = 90; x < 310; ++x) painted += at_pixel(x, y) != kWhite;
+    EXPECT_EQ(painted, 0) << name;
+    EXPECT_EQ(at_stage(405, 405), kRed) << name;
+  }
+}
+
+TEST_F(CairoCanvasImageTest, ImagesAreReadOncePerPath) {
+  write_png("once.png", 2, 2, 0, 0, 1);
+  render_shape(image("once.png"));
+  std::filesystem::remove(folder_.file("once.png"));
+  write_png("once.png", 2, 2, 1, 0, 0);
+  render_shape(image("once.png"));
+  EXPECT_EQ(at_stage(200, 150), kBlue);
+
+  render_shape(image("later.png"));  // missing, remembered as nothing
+  write_png("later.png", 2, 2, 0, 0, 1);
+  render_shape(image("later.png"));
+  EXPECT_EQ(at_stage(200, 150), kWhite);
+}
+
+// --- Snapshots ---
+
+class StagePngTest : public ::testing::Test {
+ protected:
+  Surface read(const std::string& path) { return Surface(cairo_image_surface_create_from_png(path.c_str())); }
+  TempFolder folder_;
+};
+
+TEST_F(StagePngTest, WritesAWhiteStageBetweenBlackBars) {
+  std::string path = folder_.file("stage.png");
+  ASSERT_TRUE(app::write_stage_png(
+      [](engine::Canvas& c) { c.draw_shape(box(ShapeType::Rect, 0, 0, 50, 50, 0xFF0000FF)); }, 1000, 600, path,
+      folder_.path().string()));
+  Surface png = read(path);
+  ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(png.get()), 1000);
+  EXPECT_EQ(pixel_of(png.get(), 50, 300), kBlack);
+  EXPECT_EQ(pixel_of(png.get(), 99, 0), kBlack);
+  EXPECT_EQ(pixel_of(png.get(), 950, 300), kBlack);
+  EXPECT_EQ(pixel_of(png.get(), 900, 599), kBlack);
+  EXPECT_EQ(pixel_of(png.get(), 500, 300), kWhite);
+  EXPECT_EQ(pixel_of(png.get(), 100, 599), kWhite);
+  EXPECT_EQ(pixel_of(png.get(), 125, 25), kRed);
+}
+
+TEST_F(StagePngTest, ReadsImagesFromTheRootFolder) {
+  Surface blue(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2));
+  cairo_t* cr = cairo_create(blue.get());
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::filesystem::create_directory(folder_.path() / "img");
+  cairo_surface_write_to_png(blue.get(), folder_.file("img/blue.png").c_str());
+
+  std::string path = folder_.file("stage.png");
+  Shape s = box(ShapeType::Image, 0, 0, 100, 100, 0);
+  s.text = "img/blue.png";
+  ASSERT_TRUE(app::write_stage_png([&](engine::Canvas& c) { c.draw_shape(s); }, 800, 600, path,
+                                   folder_.path().string()));
+  EXPECT_EQ(pixel_of(read(path).get(), 50, 50), kBlue);
+}
+
+TEST_F(StagePngTest, FailsWhenThePngCannotBeMadeOrWritten) {
+  auto nothing = [](engine::Canvas&) {};
+  EXPECT_FALSE(app::write_stage_png(nothing, 800, 600, folder_.file("no/such/folder/stage.png"), ""));
+  EXPECT_FALSE(app::write_stage_png(nothing, 0, 600, folder_.file("stage.png"), ""));
+  EXPECT_FALSE(std::filesystem::exists(folder_.file("stage.png")));
+}
+
+}  // namespace
