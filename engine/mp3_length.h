@@ -1,12 +1,13 @@
-// The playing length of an MP3 file, read by decoding its frame headers.
+// The playing time of an MP3 file, for clocks that stand in for real audio.
 #pragma once
 #include <optional>
 #include <string>
 
 namespace engine {
 
-// Seconds of sound in the file; nothing when it is missing, empty or holds
-// no decodable audio.
+// Seconds of audio in the file at `path` (used byte for byte), found by
+// scanning every frame. A missing, empty, unreadable or undecodable file
+// yields nothing.
 std::optional<double> mp3_length_seconds(const std::string& path);
 
 }  // namespace engine

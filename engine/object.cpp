@@ -49,7 +49,9 @@ Value Object::field(const std::string& n) const {
 
 std::string Object::path() const {
   std::string p;
-  for (const Object* o = this; o && o->parent; o = o->parent) p = p.empty() ? o->name : o->name + "." + p;
+  // Up to the root of this object's module (a loaded module's root has no name).
+  for (const Object* o = this; o && o->parent && o->parent->module == o->module; o = o->parent)
+    p = p.empty() ? o->name : o->name + "." + p;
   return p;
 }
 

@@ -64,7 +64,7 @@ class Object : public std::enable_shared_from_this<Object> {
   Object* child(const std::string& instance) const;
   Point stage_position() const;
   Value field(const std::string& name) const;
-  std::string path() const;  // instance names from the module root
+  std::string path() const;  // instance names from the root of its module
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "shell/loader_clips.h"
 
+#include "engine/file_module_source.h"
 #include "shell/module_list.h"
 
 namespace shell {
@@ -44,14 +45,32 @@ std::string loader_class_for(const std::string& module) {
   return "";
 }
 
+namespace {
+
+// A module outside the course (a test fixture) gets a loader clip of its own,
+// made the same way as the list's.
+std::shared_ptr<const engine::Module> extra_loader(const std::string& module, std::string& cls) {
+  auto m = std::make_shared<engine::Module>();
+  cls = "Units_loder_" + module;
+  m->name = "shell";
+  m->file = "shell";
+  m->classes[cls] = loader_class(cls, module);
+  m->root = cls;
+  return m;
+}
+
+}  // namespace
+
 ModuleStage::ModuleStage(engine::Player& player) : player_(player), loaders_(make_loader_module()) {}
 
 bool ModuleStage::show(const std::string& module) {
+  if (!engine::valid_module_name(module)) return false;
   std::string cls = loader_class_for(module);
-  if (cls.empty()) return false;
+  auto loaders = loaders_;
+  if (cls.empty()) loaders = extra_loader(module, cls);
   leave();
   current_ = module;
-  loader_ = player_.place(player_.stage(), loaders_, cls, cls, 0, 0);
+  loader_ = player_.place(player_.stage(), loaders, cls, cls, 0, 0);
   return true;
 }
 

@@ -22,7 +22,9 @@ std::string loader_class_for(const std::string& module);
 class ModuleStage {
  public:
   explicit ModuleStage(engine::Player& player);
-  // False when no loader clip of the shell loads `module`.
+  // Modules of the list use their row's loader clip; any other valid module
+  // name (a test fixture) a loader clip made alike. False for a name that
+  // is not a module name.
   bool show(const std::string& module);
   void leave();
   const std::string& current() const { return current_; }
