@@ -249,7 +249,7 @@ TEST_F(CairoCanvasTest, StrokeOfZeroLengthIsADot) {
 }
 
 TEST_F(CairoCanvasTest, TranslationsNestAndPopRestores) {
-  render([](engine::Canvas& c) {
+  render(1000, 600, [](engine::Canvas& c) {
     c.push_translate(100, 50);
     c.push_translate(10, 10);
     c.draw_shape(box(ShapeType::Rect, 0, 0, 20, 20, 0xFF0000FF));  // at 110, 60
@@ -368,7 +368,11 @@ TEST_F(CairoCanvasTest, TextIsDrawnInItsColourAndNotAtAlphaZero) {
 }
 
 TEST_F(CairoCanvasTest, TextTakesWordsAsTheyAreAndSurvivesBadBytes) {
-  render_shape(text("<b>not markup</b> & \xff\xfe", 100, 100, 600, 100));
+  render_shape(text("word", 100, 100, 600, 100));
+  int plain = ink().x1 - ink().x0;
+  render_shape(text("<b>word</b>", 100, 100, 600, 100));  // not markup: the tags show
+  EXPECT_GT(ink().x1 - ink().x0, 2 * plain);
+  render_shape(text("bad \xff\xfe bytes", 100, 100, 600, 100));
   EXPECT_GT(ink().count, 20);
 }
 
