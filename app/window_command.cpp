@@ -1,12 +1,57 @@
 #include "app/window_command.h"
 
+#include <SDL.h>
+
 #include <iostream>
+
+#include "app/desktop_sound.h"
+#include "app/desktop_window.h"
+#include "app/folder_host.h"
+#include "app/headless_session.h"
+#include "engine/file_module_source.h"
+#include "shell/shell_screens.h"
 
 namespace app {
 
 int run_window(const std::filesystem::path& root, const std::string& module) {
-  std::cerr << "course: the desktop window is not built yet\n";
-  return 1;
+  auto shell_module = shell::make_shell_module();
+  std::string start = shell::kHomeLabel;
+  if (!module.empty()) {
+    start = shell::module_label(module);
+    if (!shell_module->find(shell_module->root)->frame_of(start)) {
+      std::cerr << "course: no module " << module << " (see: course list)\n";
+      return 2;
+    }
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::cerr << "course: cannot open a window: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  int code = 0;
+  {
+    DesktopWindow window;
+    if (!window.open("English course", 1024, 768)) {
+      std::cerr << "course: cannot open a window: " << SDL_GetError() << "\n";
+      SDL_Quit();
+      return 1;
+    }
+    FolderHost host(root);
+    host.on_fullscreen = [&] { window.go_fullscreen(); };
+    DesktopSound sound(root);
+    engine::KindRegistry kinds;
+    register_course_kinds(kinds);
+    engine::FileModuleSource modules(host, kinds);
+    engine::Player player(sound, host, modules);
+    ImageCache images(root.string());
+    auto shell = player.place(player.stage(), shell_module, shell_module->root, "shell", 0, 0);
+    if (!module.empty()) {
+      player.jump(*shell, start, false);
+    }
+    auto quit_frame = shell_module->find(shell_module->root)->frame_of(shell::kQuitLabel);
+    window.run(player, images, [&] { return shell->frame == quit_frame; });
+  }
+  SDL_Quit();
+  return code;
 }
 
 }  // namespace app

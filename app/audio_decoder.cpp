@@ -1,0 +1,124 @@
+#include "app/audio_decoder.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t kFeedBytes = 16 * 1024;
+
+std::vector<unsigned char> read_file(const std::filesystem::path& path) {
+  std::vector<unsigned char> bytes;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return bytes;
+  char chunk[64 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+  return bytes;
+}
+
+// A handle that decodes to interleaved stereo float at whatever rate the
+// stream has, never resampling by itself, reading from fed memory.
+mpg123_handle* new_handle() {
+  mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+  if (!mh) return nullptr;
+  bool ok = mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0) == MPG123_OK &&
+            mpg123_param(mh, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0) == MPG123_OK &&
+            mpg123_format_none(mh) == MPG123_OK;
+  const long* rates = nullptr;
+  std::size_t count = 0;
+  mpg123_rates(&rates, &count);
+  for (std::size_t i = 0; ok && i < count; ++i)
+    ok = mpg123_format(mh, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32) == MPG123_OK;
+  if (ok) ok = mpg123_open_feed(mh) == MPG123_OK;
+  if (!ok) {
+    mpg123_delete(mh);
+    return nullptr;
+  }
+  return mh;
+}
+
+}  // namespace
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::filesystem::path& path) {
+  std::vector<unsigned char> file = read_file(path);
+  if (file.empty()) return nullptr;
+  mpg123_handle* mh = new_handle();
+  if (!mh) return nullptr;
+  std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(std::move(file), mh));
+  if (!decoder->start()) return nullptr;
+  return decoder;
+}
+
+Mp3Decoder::Mp3Decoder(std::vector<unsigned char> file, mpg123_handle* mh) : file_(std::move(file)), mh_(mh) {}
+
+Mp3Decoder::~Mp3Decoder() {
+  mpg123_close(mh_);
+  mpg123_delete(mh_);
+}
+
+// Feeds the stream until libmpg123 has found its first frame and so its rate.
+bool Mp3Decoder::start() {
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  for (;;) {
+    const int r = mpg123_getformat(mh_, &rate, &channels, &encoding);
+    if (r == MPG123_OK) break;
+    if (r != MPG123_NEED_MORE || !feed_more()) return false;
+  }
+  if (rate <= 0 || channels != kOutputChannels || encoding != MPG123_ENC_FLOAT_32) return false;
+  input_rate_ = static_cast<int>(rate);
+  resampler_.emplace(input_rate_, kOutputRate);
+  return true;
+}
+
+bool Mp3Decoder::feed_more() {
+  const std::size_t n = std::min(kFeedBytes, file_.size() - fed_);
+  if (n == 0 || mpg123_feed(mh_, file_.data() + fed_, n) != MPG123_OK) return false;
+  fed_ += n;
+  return true;
+}
+
+std::size_t Mp3Decoder::decode(float* out, std::size_t frames) {
+  constexpr std::size_t kFrameBytes = kOutputChannels * sizeof(float);
+  unsigned char* dst = reinterpret_cast<unsigned char*>(out);
+  std::size_t got = 0;
+  const std::size_t wanted = frames * kFrameBytes;
+  while (got < wanted && !input_ended_) {
+    std::size_t done = 0;
+    const int r = mpg123_read(mh_, dst + got, wanted - got, &done);
+    got += done;
+    switch (r) {
+      case MPG123_OK:
+        break;
+      case MPG123_NEED_MORE:
+        // All of the file has been handed over: what is left is at most a
+        // partial frame, which cannot be decoded.
+        if (!feed_more()) input_ended_ = true;
+        break;
+      case MPG123_NEW_FORMAT: {
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        if (mpg123_getformat(mh_, &rate, &channels, &encoding) == MPG123_OK && rate > 0) {
+          input_rate_ = static_cast<int>(rate);
+          resampler_->set_input_rate(input_rate_);
+        }
+        break;
+      }
+      default:  // MPG123_DONE or an error the decoder cannot get past
+        input_ended_ = true;
+        break;
+    }
+  }
+  return got / kFrameBytes;
+}
+
+std::size_t Mp3Decoder::read(float* out, std::size_t frames) {
+  return resampler_->read(out, frames, [this](float* dst, std::size_t max) { return decode(dst, max); });
+}
+
+}  // namespace app

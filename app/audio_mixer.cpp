@@ -1,0 +1,221 @@
+#include "app/audio_mixer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/audio_decoder.h"
+#include "app/audio_format.h"
+#include "app/audio_ring.h"
+
+namespace app {
+
+namespace {
+
+// How far the decoder keeps ahead of the device: about 170 ms, so that a busy
+// decoder pass or a slow disk does not starve a playback.
+constexpr std::size_t kRingFrames = 8192;
+// Decoded in one go; a new playback gets this much before any other is
+// topped up, so that it sounds as soon as possible.
+constexpr std::size_t kChunkFrames = 1024;
+// The decoder wakes at least this often to top up the rings (a wake-up for a
+// new playback comes at once).
+constexpr auto kRefillInterval = std::chrono::milliseconds(20);
+
+}  // namespace
+
+struct Mixer::Voice {
+  Voice(PlaybackId id, std::filesystem::path file) : id(id), file(std::move(file)), ring(kRingFrames) {}
+
+  const PlaybackId id;
+  const std::filesystem::path file;
+  SampleRing ring;
+  std::atomic<bool> stopped{false};
+  std::atomic<bool> paused{false};
+  // Set by the decoder once it will write no more frames (release: every
+  // frame written before is visible to whoever sees the flag).
+  std::atomic<bool> input_done{false};
+  // Set by the audio thread once input is done and every frame was mixed.
+  std::atomic<bool> drained{false};
+  // The decoder's alone.
+  std::unique_ptr<Mp3Decoder> decoder;
+
+  bool ended() const { return stopped.load(std::memory_order_relaxed) || drained.load(std::memory_order_acquire); }
+};
+
+Mixer::Mixer(Decoding decoding) : scratch_(kChunkFrames * kOutputChannels) {
+  if (decoding == Decoding::OnWorkerThread) worker_ = std::thread([this] { worker_loop(); });
+}
+
+Mixer::~Mixer() {
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard lock(work_mutex_);
+    quit_ = true;
+  }
+  work_ready_.notify_one();
+  worker_.join();
+}
+
+// --- control thread -------------------------------------------------------
+
+PlaybackId Mixer::play(const std::filesystem::path& file) {
+  auto voice = std::make_shared<Voice>(++last_id_, file);
+  handles_.emplace(voice->id, voice);
+  {
+    std::lock_guard lock(voices_mutex_);
+    voices_.push_back(voice);
+  }
+  {
+    std::lock_guard lock(work_mutex_);
+    to_open_.push_back(voice);
+    has_new_.store(true, std::memory_order_relaxed);
+  }
+  work_ready_.notify_one();
+  // Handles of ended playbacks are dropped now and then, in time linear in
+  // the playbacks started meanwhile.
+  if (handles_.size() > 2 * handles_after_forget_ + 64) forget_ended_handles();
+  return voice->id;
+}
+
+std::shared_ptr<Mixer::Voice> Mixer::find(PlaybackId id) const {
+  auto it = handles_.find(id);
+  return it == handles_.end() ? nullptr : it->second.lock();
+}
+
+void Mixer::stop(PlaybackId id) {
+  if (auto voice = find(id)) voice->stopped.store(true, std::memory_order_relaxed);
+  handles_.erase(id);
+}
+
+void Mixer::stop_all() {
+  for (auto& [id, handle] : handles_)
+    if (auto voice = handle.lock()) voice->stopped.store(true, std::memory_order_relaxed);
+  handles_.clear();
+  handles_after_forget_ = 0;
+}
+
+void Mixer::pause(PlaybackId id) {
+  if (auto voice = find(id)) voice->paused.store(true, std::memory_order_relaxed);
+}
+
+void Mixer::resume(PlaybackId id) {
+  if (auto voice = find(id)) voice->paused.store(false, std::memory_order_relaxed);
+}
+
+void Mixer::forget_ended_handles() {
+  std::erase_if(handles_, [](const auto& entry) { return entry.second.expired(); });
+  handles_after_forget_ = handles_.size();
+}
+
+// --- audio thread ---------------------------------------------------------
+
+void Mixer::mix(float* out, int frames) {
+  const std::size_t n = static_cast<std::size_t>(std::max(frames, 0));
+  std::fill(out, out + n * kOutputChannels, 0.0f);
+  {
+    std::lock_guard lock(voices_mutex_);
+    for (const VoicePtr& voice : voices_) {
+      Voice& v = *voice;
+      if (v.stopped.load(std::memory_order_relaxed) || v.paused.load(std::memory_order_relaxed)) continue;
+      // Read the flag before the ring: when it is set, every frame is in.
+      const bool input_done = v.input_done.load(std::memory_order_acquire);
+      v.ring.add_to(out, n);
+      if (input_done && v.ring.ready_frames() == 0) v.drained.store(true, std::memory_order_release);
+    }
+  }
+  for (std::size_t i = 0; i < n * kOutputChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+std::size_t Mixer::live_playbacks() const {
+  std::lock_guard lock(voices_mutex_);
+  return voices_.size();
+}
+
+// --- decoder --------------------------------------------------------------
+
+void Mixer::pump_decoding() {
+  if (!worker_.joinable()) decode_pass();
+}
+
+void Mixer::worker_loop() {
+  for (;;) {
+    decode_pass();
+    std::unique_lock lock(work_mutex_);
+    work_ready_.wait_for(lock, kRefillInterval, [this] { return quit_ || !to_open_.empty(); });
+    if (quit_) return;
+  }
+}
+
+void Mixer::decode_pass() {
+  open_new_voices();
+  for (std::size_t i = 0; i < decoding_.size(); ++i) {
+    Voice& v = *decoding_[i];
+    if (!v.stopped.load(std::memory_order_relaxed)) fill(v, kRingFrames);
+    if (has_new_.load(std::memory_order_relaxed)) open_new_voices();
+  }
+  // A stopped playback gives back its decoder at once; it may have been
+  // paused for long with a full ring.
+  std::erase_if(decoding_, [](const VoicePtr& v) {
+    if (v->stopped.load(std::memory_order_relaxed)) v->decoder.reset();
+    return !v->decoder;
+  });
+  free_ended_voices();
+}
+
+void Mixer::open_new_voices() {
+  std::vector<VoicePtr> batch;
+  {
+    std::lock_guard lock(work_mutex_);
+    batch.swap(to_open_);
+    has_new_.store(false, std::memory_order_relaxed);
+  }
+  for (VoicePtr& voice : batch) {
+    if (voice->stopped.load(std::memory_order_relaxed)) continue;
+    voice->decoder = Mp3Decoder::open(voice->file);
+    if (!voice->decoder) {
+      voice->input_done.store(true, std::memory_order_release);
+      continue;
+    }
+    fill(*voice, kChunkFrames);
+    if (voice->decoder) decoding_.push_back(std::move(voice));
+  }
+}
+
+// Decodes up to `max_frames` more frames into the voice's ring, as far as it
+// has room. At the end of the stream it gives up the decoder and marks the
+// input done.
+void Mixer::fill(Voice& v, std::size_t max_frames) {
+  std::size_t want = std::min(max_frames, v.ring.free_frames());
+  while (want > 0) {
+    const std::size_t asked = std::min(want, kChunkFrames);
+    const std::size_t got = v.decoder->read(scratch_.data(), asked);
+    v.ring.write(scratch_.data(), got);  // fits: only this thread fills it
+    want -= got;
+    if (got < asked) {
+      v.decoder.reset();
+      v.input_done.store(true, std::memory_order_release);
+      return;
+    }
+  }
+}
+
+// Takes ended playbacks out of the mix and frees them outside the lock, so
+// the audio thread never waits for memory to be given back.
+void Mixer::free_ended_voices() {
+  std::vector<VoicePtr> ended;
+  {
+    std::lock_guard lock(voices_mutex_);
+    auto kept = voices_.begin();
+    for (VoicePtr& voice : voices_) {
+      if (voice->ended())
+        ended.push_back(std::move(voice));
+      else if (&*kept != &voice)
+        *kept++ = std::move(voice);
+      else
+        ++kept;
+    }
+    voices_.erase(kept, voices_.end());
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,99 @@
+// Our mixer: any number of MP3 playbacks sounding at once.
+//
+// Three parties share it:
+//  - the control thread (the engine's) starts, stops, pauses and resumes
+//    playbacks; none of these calls touches a file or waits for decoding;
+//  - the decoder opens each file and keeps a ring of decoded frames ahead of
+//    every playback, on its own worker thread (or, for tests and tools, on
+//    the caller's thread through pump_decoding());
+//  - the audio thread calls mix(), which only sums frames already decoded,
+//    clamps the sum, and never does file I/O, decoding or allocation.
+//
+// A playback ends when its file is used up (a missing, empty or undecodable
+// file is used up at once), or when it is stopped. Ended playbacks are freed
+// by the decoder; their handles stay harmless to use.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/sound.h"
+
+namespace app {
+
+using engine::PlaybackId;
+
+class Mixer {
+ public:
+  enum class Decoding {
+    OnWorkerThread,  // a thread of the mixer decodes ahead by itself
+    OnCaller,        // nothing decodes until pump_decoding() is called
+  };
+
+  explicit Mixer(Decoding decoding = Decoding::OnWorkerThread);
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // Control thread. Ids are never 0 and never reused. Stopping, pausing or
+  // resuming an id that has ended, was stopped or never existed does nothing.
+  PlaybackId play(const std::filesystem::path& file);
+  void stop(PlaybackId id);
+  void stop_all();  // every playback started so far, paused or not
+  void pause(PlaybackId id);   // keeps the point reached
+  void resume(PlaybackId id);  // goes on from that very frame
+
+  // Audio thread: writes `frames` stereo frames of the sum of all sounding
+  // playbacks, each sample clamped to [-1, 1].
+  void mix(float* out, int frames);
+
+  // With Decoding::OnCaller: opens new playbacks, tops up every ring and
+  // frees ended playbacks, on the calling thread.
+  void pump_decoding();
+
+  // Playbacks not yet freed: starting, sounding, paused, or ended and
+  // waiting for the decoder to free them.
+  std::size_t live_playbacks() const;
+
+ private:
+  struct Voice;
+  using VoicePtr = std::shared_ptr<Voice>;
+
+  void worker_loop();
+  void decode_pass();
+  void open_new_voices();
+  void fill(Voice& v, std::size_t max_frames);
+  void free_ended_voices();
+  void forget_ended_handles();
+  std::shared_ptr<Voice> find(PlaybackId id) const;
+
+  // Control thread only.
+  PlaybackId last_id_ = 0;
+  std::unordered_map<PlaybackId, std::weak_ptr<Voice>> handles_;
+  std::size_t handles_after_forget_ = 0;
+
+  // What the audio thread mixes. Held only for short list operations.
+  mutable std::mutex voices_mutex_;
+  std::vector<VoicePtr> voices_;
+
+  // Handed from the control thread to the decoder.
+  std::mutex work_mutex_;
+  std::condition_variable work_ready_;
+  std::vector<VoicePtr> to_open_;
+  std::atomic<bool> has_new_{false};
+  bool quit_ = false;
+
+  // Decoder only.
+  std::vector<VoicePtr> decoding_;
+  std::vector<float> scratch_;
+
+  std::thread worker_;  // last: starts once everything above exists
+};
+
+}  // namespace app

@@ -1,0 +1,267 @@
+#include "shell/shell_screens.h"
+
+#include <map>
+#include <sstream>
+
+#include "shell/loader_clips.h"
+#include "shell/module_list.h"
+
+namespace shell {
+
+namespace {
+
+using engine::ClassDef;
+using engine::Op;
+using engine::Shape;
+using engine::ShapeType;
+using engine::Step;
+
+constexpr engine::Color kInk = 0x1B2A41FF, kPaper = 0xF4F7FBFF, kAccent = 0x2F6FB5FF, kAccentHover = 0x4A8AD0FF,
+                        kAccentDown = 0x1F4F85FF, kWhite = 0xFFFFFFFF;
+
+Shape rect(double x, double y, double w, double h, engine::Color fill, double radius = 0) {
+  Shape s;
+  s.type = ShapeType::Rect;
+  s.x = x, s.y = y, s.w = w, s.h = h;
+  s.fill = fill;
+  s.radius = radius;
+  return s;
+}
+
+Shape text(const std::string& t, double x, double y, double w, double h, double size, engine::Color color,
+           bool bold = false) {
+  Shape s;
+  s.type = ShapeType::Text;
+  s.text = t;
+  s.x = x, s.y = y, s.w = w, s.h = h;
+  s.font_size = size;
+  s.color = color;
+  s.bold = bold;
+  return s;
+}
+
+Step step(Op op, std::string path = "") {
+  Step s;
+  s.op = op;
+  s.path = std::move(path);
+  return s;
+}
+
+Step goto_stop(const std::string& label) {
+  Step s = step(Op::GotoStop);
+  s.label = label;
+  return s;
+}
+
+Step wire(const std::string& control, const std::string& handler) {
+  Step s = step(Op::Wire, control);
+  s.event = "click";
+  s.handler = handler;
+  return s;
+}
+
+class Builder {
+ public:
+  Builder() : module_(std::make_shared<engine::Module>()), root_(std::make_shared<ClassDef>()) {
+    module_->name = "shell";
+    module_->file = "shell";
+    root_->name = "shell_main";
+    module_->root = root_->name;
+    // The loader clips belong to the shell.
+    auto loaders = make_loader_module();
+    for (auto& [name, cls] : loaders->classes) module_->classes[name] = cls;
+  }
+
+  std::shared_ptr<const engine::Module> build() {
+    modules_ = offered_modules();
+    int frame = 0;
+    home_ = ++frame;
+    quit_ask_ = ++frame;
+    quit_ = ++frame;
+    for (int unit = 1; unit <= 42; ++unit) unit_frame_[unit] = ++frame;
+    for (auto& m : modules_) module_frame_[m] = ++frame;
+    root_->frames = frame;
+    label(home_, kHomeLabel);
+    label(quit_ask_, "quit_ask");
+    label(quit_, kQuitLabel);
+    for (auto& [unit, f] : unit_frame_) label(f, "unit_" + std::to_string(unit));
+    for (auto& [m, f] : module_frame_) label(f, module_label(m));
+
+    build_home();
+    build_quit();
+    for (int unit = 1; unit <= 42; ++unit) build_unit(unit);
+    for (size_t i = 0; i < modules_.size(); ++i) build_module_frame(i);
+    module_->classes[root_->name] = root_;
+    return module_;
+  }
+
+ private:
+  void label(int frame, const std::string& name) { root_->labels.emplace_back(name, frame); }
+
+  // A button class with a caption; one class per caption and size.
+  std::string button(const std::string& caption, double w, double h, double size = 15) {
+    std::ostringstream key;
+    key << "shell_btn_" << buttons_.size();
+    auto it = buttons_.find(caption + "|" + std::to_string(w) + "|" + std::to_string(h));
+    if (it != buttons_.end()) return it->second;
+    auto cls = std::make_shared<ClassDef>();
+    cls->name = key.str();
+    cls->type = engine::ClassType::Button;
+    auto face = [&](engine::Color fill) {
+      return engine::Picture{rect(0, 0, w, h, fill, 6), text(caption, 4, 0, w - 8, h, size, kWhite, true)};
+    };
+    cls->picture = face(kAccent);
+    cls->over = face(kAccentHover);
+    cls->down = face(kAccentDown);
+    module_->classes[cls->name] = cls;
+    buttons_[caption + "|" + std::to_string(w) + "|" + std::to_string(h)] = cls->name;
+    return cls->name;
+  }
+
+  std::string picture_class(const engine::Picture& picture) {
+    auto cls = std::make_shared<ClassDef>();
+    cls->name = "shell_picture_" + std::to_string(pictures_++);
+    cls->picture = picture;
+    module_->classes[cls->name] = cls;
+    return cls->name;
+  }
+
+  void place(const std::string& name, const std::string& cls, int from, int to, double x, double y) {
+    engine::Placement p;
+    p.instance = name;
+    p.class_name = cls;
+    p.from = from;
+    p.to = to;
+    p.x = x;
+    p.y = y;
+    root_->placements.push_back(p);
+  }
+
+  // A button on one frame that takes the shell to a label.
+  void link(int frame, const std::string& name, const std::string& caption, double x, double y, double w, double h,
+            const std::string& to, double size = 15) {
+    place(name, button(caption, w, h, size), frame, frame, x, y);
+    std::string handler = "go_" + to;
+    if (!root_->handlers.count(handler)) root_->handlers[handler] = {goto_stop(to)};
+    wirings_[frame].push_back(wire(name, handler));
+  }
+
+  void finish_frame(int frame) {
+    engine::Script script = {step(Op::Stop)};
+    for (auto& w : wirings_[frame]) script.push_back(w);
+    root_->scripts[frame] = script;
+  }
+
+  void heading(int frame, const std::string& title, const std::string& subtitle) {
+    engine::Picture p = {rect(0, 0, 800, 600, kPaper), rect(0, 0, 800, 92, kAccent),
+                         text(title, 20, 10, 760, 48, 30, kWhite, true),
+                         text(subtitle, 20, 56, 760, 28, 15, kWhite)};
+    place("screen", picture_class(p), frame, frame, 0, 0);
+  }
+
+  void build_home() {
+    heading(home_, "English course", "Choose a unit, or the cover, the logo or the vocabulary");
+    link(home_, "btn_cover", "Cover", 40, 112, 220, 40, module_label("cover"));
+    link(home_, "btn_logo", "Logo", 290, 112, 220, 40, module_label("logo"));
+    link(home_, "btn_vocabulary", "Vocabulary", 540, 112, 220, 40, module_label("vocabulary"));
+    for (int unit = 1; unit <= 42; ++unit) {
+      int col = (unit - 1) % 7, row = (unit - 1) / 7;
+      link(home_, "btn_unit_" + std::to_string(unit), "Unit " + std::to_string(unit), 40 + col * 104,
+           180 + row * 62, 96, 48, "unit_" + std::to_string(unit), 16);
+    }
+    link(home_, "btn_quit", "Quit", 680, 556, 100, 32, "quit_ask");
+    finish_frame(home_);
+  }
+
+  void build_quit() {
+    heading(quit_ask_, "Leave the course?", "");
+    link(quit_ask_, "btn_yes", "Yes, quit", 220, 280, 160, 48, kQuitLabel, 18);
+    link(quit_ask_, "btn_no", "No, go back", 420, 280, 160, 48, kHomeLabel, 18);
+    finish_frame(quit_ask_);
+    heading(quit_, "Goodbye", "");
+    finish_frame(quit_);
+  }
+
+  static int unit_of(const std::string& module) {
+    if (module.rfind("u_", 0) != 0) return 0;
+    return std::atoi(module.c_str() + 2);
+  }
+
+  void build_unit(int unit) {
+    int frame = unit_frame_[unit];
+    heading(frame, "Unit " + std::to_string(unit), "Choose a lesson module");
+    int i = 0;
+    for (auto& m : modules_) {
+      if (unit_of(m) != unit) continue;
+      link(frame, "btn_module_" + std::to_string(i), module_caption(m), 150, 120 + i * 64, 500, 52,
+           module_label(m), 18);
+      ++i;
+    }
+    link(frame, "btn_home", "All units", 20, 556, 120, 32, kHomeLabel);
+    if (unit > 1) link(frame, "btn_prev_unit", "Unit " + std::to_string(unit - 1), 520, 556, 120, 32, "unit_" + std::to_string(unit - 1));
+    if (unit < 42) link(frame, "btn_next_unit", "Unit " + std::to_string(unit + 1), 660, 556, 120, 32, "unit_" + std::to_string(unit + 1));
+    finish_frame(frame);
+  }
+
+  void build_module_frame(size_t index) {
+    const std::string& m = modules_[index];
+    int frame = module_frame_[m];
+    place("loader", loader_class_for(m), frame, frame, 0, 0);
+    // The bar sits in the bottom-left corner, above the module.
+    int unit = unit_of(m);
+    link(frame, "shell_menu", "Menu", 2, 580, 50, 18, unit ? "unit_" + std::to_string(unit) : kHomeLabel, 11);
+    if (index > 0) link(frame, "shell_prev", "\u25C0", 54, 580, 26, 18, module_label(modules_[index - 1]), 11);
+    if (index + 1 < modules_.size()) link(frame, "shell_next", "\u25B6", 82, 580, 26, 18, module_label(modules_[index + 1]), 11);
+    link(frame, "shell_quit", "Quit", 110, 580, 40, 18, "quit_ask", 11);
+    finish_frame(frame);
+  }
+
+  std::shared_ptr<engine::Module> module_;
+  std::shared_ptr<ClassDef> root_;
+  std::vector<std::string> modules_;
+  int home_ = 0, quit_ask_ = 0, quit_ = 0;
+  std::map<int, int> unit_frame_;
+  std::map<std::string, int> module_frame_;
+  std::map<int, std::vector<Step>> wirings_;
+  std::map<std::string, std::string> buttons_;
+  int pictures_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> offered_modules() {
+  std::vector<std::string> out;
+  for (auto& row : module_list()) {
+    out.push_back(row.module);
+    if (row.position == unlisted_module().after_position) out.push_back(unlisted_module().module);
+  }
+  return out;
+}
+
+std::string module_label(const std::string& module) { return "m_" + module; }
+
+std::string module_caption(const std::string& module) {
+  if (module == "cover") return "Cover";
+  if (module == "logo") return "Logo";
+  if (module == "vocabulary") return "Vocabulary";
+  // u_<unit>_less_<lessons>_se_<sections>
+  auto less = module.find("_less_"), se = module.find("_se_");
+  if (less == std::string::npos || se == std::string::npos || se < less) return module;
+  std::string lessons = module.substr(less + 6, se - less - 6);
+  std::string sections = module.substr(se + 4);
+  std::string caption;
+  auto us = lessons.find('_');
+  if (us == std::string::npos) caption = "Lesson " + lessons;
+  else caption = "Lessons " + lessons.substr(0, us) + "\u2013" + lessons.substr(us + 1);
+  std::string letters;
+  int count = 0;
+  for (char c : sections)
+    if (c != '_') letters += (letters.empty() ? "" : ", ") + std::string(1, c), ++count;
+  caption += count > 1 ? ", sections " + letters : ", section " + letters;
+  if (module == unlisted_module().module) caption += " (not in the list)";
+  return caption;
+}
+
+std::shared_ptr<const engine::Module> make_shell_module() { return Builder().build(); }
+
+}  // namespace shell
