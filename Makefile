@@ -32,7 +32,7 @@ fuzz: deps
 	./scripts/fuzz-reader
 
 soak: deps
-	./scripts/soak $(SECONDS)
+	./scripts/soak $(SOAK_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,9 +1,177 @@
 #include "app/bench_command.h"
 
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/audio_bench.h"
+#include "app/cairo_canvas.h"
+#include "app/headless_session.h"
+#include "app/render_bench.h"
+#include "engine/module_reader.h"
+
 namespace app {
 
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double ms_since(clock_type::time_point start) {
+  return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+}
+
+long resident_kib() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * 4;
+}
+
+template <typename F>
+double median_ms(int runs, F&& f) {
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) {
+    auto start = clock_type::now();
+    f();
+    t.push_back(ms_since(start));
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+struct ModuleFile {
+  std::string name;
+  std::string text;
+};
+
+std::vector<ModuleFile> module_files(const std::filesystem::path& root) {
+  std::vector<ModuleFile> out;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(root / "Content", ec)) {
+    if (e.path().extension() != ".yaml") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    out.push_back({e.path().stem().string(), s.str()});
+  }
+  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.text.size() > b.text.size(); });
+  return out;
+}
+
+void bench_loading(const std::filesystem::path& root, std::ostream& out) {
+  auto files = module_files(root);
+  if (files.empty()) {
+    out << "load: no module files in " << (root / "Content").string() << "\n";
+    return;
+  }
+  HeadlessSession session(root);
+  session.sound.set_virtual(2);
+  double total_parse = 0, total_load = 0;
+  for (auto& f : files) {
+    double parse = median_ms(5, [&] { YAML::Load(f.text); });
+    double load = median_ms(5, [&] {
+      session.stage.show(f.name);
+      session.stage.leave();
+    });
+    total_parse += parse;
+    total_load += load;
+  }
+  auto& big = files.front();
+  double parse = median_ms(15, [&] { YAML::Load(big.text); });
+  double load = median_ms(15, [&] {
+    session.stage.show(big.name);
+    session.stage.leave();
+  });
+  out << "load and first frame, largest module (" << big.name << ", " << big.text.size() / 1024
+      << " KiB): " << load << " ms; YAML parse alone " << parse << " ms; ratio " << load / parse << "\n";
+  out << "load and first frame, all " << files.size() << " modules: " << total_load << " ms; parse alone "
+      << total_parse << " ms; ratio " << total_load / total_parse << "\n";
+
+  long before = resident_kib();
+  session.stage.show(big.name);
+  long after = resident_kib();
+  out << "memory of the placed module " << big.name << ": " << (after - before) << " KiB resident\n";
+
+  // The heaviest slide: the label whose frame costs most to tick and render.
+  engine::Object* root_clip = session.stage.module_root();
+  if (root_clip) {
+    double worst_tick = 0, worst_render = 0;
+    std::string worst_label;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
+    cairo_t* cr = cairo_create(surface);
+    ImageCache images(root.string());
+    auto labels = root_clip->def->labels;
+    for (auto& [label, frame] : labels) {
+      session.stage.show(big.name);
+      engine::Object* r = session.stage.module_root();
+      if (!r || !session.player.jump(*r, label, true)) continue;
+      double tick = median_ms(9, [&] { session.player.tick(); });
+      StageTransform t = letterbox(1920, 1080);
+      double render = median_ms(5, [&] {
+        paint_stage_background(cr, t);
+        CairoCanvas canvas(cr, t, images);
+        session.player.draw(canvas);
+      });
+      if (tick + render > worst_tick + worst_render) worst_tick = tick, worst_render = render, worst_label = label;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    out << "heaviest slide of " << big.name << " (" << worst_label << "): tick " << worst_tick
+        << " ms, render at 1920x1080 " << worst_render << " ms (frame: 41.7 ms)\n";
+  }
+  session.stage.leave();
+}
+
+// A module of many playing clips, each with children and a frame script.
+std::string many_clips_module(int clips) {
+  std::ostringstream y;
+  y << "module: bench_many\nroot: main\nclasses:\n  main:\n    frames: 2\n    place:\n";
+  for (int i = 0; i < clips; ++i)
+    y << "      - {name: c" << i << ", class: spinner, at: [" << (i % 40) * 20 << ", " << (i / 40) * 20 << "]}\n";
+  y << "  spinner:\n    frames: 24\n    picture: [{rect: [0, 0, 16, 16], fill: \"#336699\"}]\n"
+    << "    place:\n      - {name: dot, class: dot, frames: [1, 12]}\n      - {name: dot2, class: dot, frames: [13, 24]}\n"
+    << "    scripts:\n      6: [{add_one: n}]\n      18: [{set_position: {on: dot2, x: 4, y: 4}}]\n"
+    << "  dot:\n    picture: [{ellipse: [0, 0, 6, 6], fill: \"#ff0000\"}]\n";
+  return y.str();
+}
+
+class MemorySource : public engine::ModuleSource {
+ public:
+  explicit MemorySource(std::string text) : text_(std::move(text)) {}
+  std::shared_ptr<const engine::Module> load(const std::string&) override {
+    engine::KindRegistry none;
+    return engine::read_module(text_, "bench", none).module;
+  }
+
+ private:
+  std::string text_;
+};
+
+void bench_ticking(const std::filesystem::path& root, std::ostream& out) {
+  const int clips = 800;
+  FolderHost host(root);
+  engine::RecordingSound sound(nullptr);
+  MemorySource source(many_clips_module(clips));
+  engine::Player player(sound, host, source);
+  auto module = source.load("bench_many");
+  player.place(player.stage(), module, "main", "bench", 0, 0);
+  for (int i = 0; i < 24; ++i) player.tick();
+  double tick = median_ms(101, [&] { player.tick(); });
+  out << "tick of " << clips << " playing clips (" << clips * 2 << " objects): " << tick << " ms ("
+      << tick / 41.7 * 100 << "% of a 41.7 ms frame)\n";
+}
+
+}  // namespace
+
 int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
-  out << "no benchmarks yet\n";
+  bench_loading(root, out);
+  bench_ticking(root, out);
+  run_render_benchmarks(out);
+  run_audio_benchmarks(out);
   return 0;
 }
 
