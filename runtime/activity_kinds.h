@@ -1,8 +1,117 @@
+// The activity clip kinds (instruction and scene clips, toggles, jump
+// buttons, reveal and choice buttons, answer and step clips, sound buttons,
+// drag activities, tracing pads) and the helpers they share to read their
+// parameters and write the classes they expand into.
 #pragma once
+#include <yaml-cpp/yaml.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/kinds.h"
 
 namespace runtime {
 
 void register_activity_kinds(engine::KindRegistry& kinds);
 
+namespace activity {
+
+[[noreturn]] void fail(const YAML::Node& at, const std::string& message);
+
+// Reading parameters strictly: every reader names what it reads in its errors.
+std::string text_of(const YAML::Node& n, const std::string& what);
+int whole_of(const YAML::Node& n, const std::string& what, int lo = 1, int hi = 100000);
+double number_of(const YAML::Node& n, const std::string& what);
+bool flag_of(const YAML::Node& n, const std::string& what);
+// [x, y]
+std::pair<double, double> point_of(const YAML::Node& n, const std::string& what);
+// A list of texts, or a single text read as a list of one.
+std::vector<std::string> texts_of(const YAML::Node& n, const std::string& what);
+// Unknown keys are errors.
+void check_keys(const YAML::Node& map, const std::set<std::string>& allowed, const std::string& what);
+// A jump destination: a plain whole number is a frame, anything else a label.
+// Returns the YAML text of the destination, quoted so the reader keeps it.
+std::string destination_of(const YAML::Node& n, const std::string& what);
+
+// The keys that every activity kind accepts besides its own: the clip's
+// timeline length, extra labels, a picture in place of the default one, extra
+// children (drawn beneath the kind's own), extra steps appended to the kind's
+// frame scripts, and extra handlers.
+extern const std::set<std::string> kCommonKeys;
+std::set<std::string> with_common(std::set<std::string> own);
+
+// A sound cue on a clip's own timeline: {frame, file, field, stop_all_before}.
+struct Cue {
+  int frame = 0;
+  std::string file;
+  std::string number = "1";  // amyExternalSound_N / myChannel_N
+  bool stop_all_before = true;
+};
+Cue cue_of(const YAML::Node& n, const std::string& what, bool default_stop_all);
+
+// A class under construction: steps and placements as YAML text.
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(std::string name, bool button = false) : name_(std::move(name)), button_(button) {}
+
+  const std::string& name() const { return name_; }
+  void need_frames(int f) { frames_ = std::max(frames_, f); }
+  int frames() const { return frames_; }
+  void label(const std::string& name, int frame) { labels_[name] = frame; need_frames(frame); }
+  // A label the kind jumps to must exist once the module's labels are merged.
+  void require_label(const std::string& label, const YAML::Node& at) { required_.emplace_back(label, at); }
+  // Appends one step (YAML text) to the script of `frame`.
+  void step(int frame, const std::string& yaml);
+  void cue(const Cue& c);
+  // Appends one step to a handler (created on first use).
+  void handler(const std::string& name, const std::string& yaml);
+  bool has_handler(const std::string& name) const { return handlers_.count(name) > 0; }
+  // A child: frames "all" or [from, to].
+  void place(const std::string& instance, const std::string& cls, double x, double y,
+             int from = 0, int to = 0);
+  void picture(const std::string& yaml) { picture_ = yaml; }
+  void over(const std::string& yaml) { over_ = yaml; }
+  void down(const std::string& yaml) { down_ = yaml; }
+
+  // Merges the module entry's common keys and hands the class to `out`.
+  void finish(const YAML::Node& entry, engine::KindOutput& out);
+  // The class as YAML text (before the module's own keys are merged).
+  std::string yaml() const;
+
+ private:
+  std::string name_;
+  bool button_;
+  int frames_ = 1;
+  std::map<std::string, int> labels_;
+  std::map<int, std::vector<std::string>> scripts_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> handlers_order_;
+  std::map<std::string, size_t> handlers_;
+  std::vector<std::string> places_;
+  std::string picture_, over_, down_;
+  std::vector<std::pair<std::string, YAML::Node>> required_;
+};
+
+// A button the kind places, with its default picture or a class of the module.
+struct ButtonSpec {
+  std::string instance;
+  std::string cls;  // the module's own class, or empty for the default picture
+  std::string caption;
+  double x = 0, y = 0, w = 0, h = 0;
+  int from = 0, to = 0;
+};
+// Reads at, caption, class, size and frames of a button entry (keys left to
+// the caller's check).
+ButtonSpec button_of(const YAML::Node& n, const std::string& instance, const std::string& default_caption,
+                     double w, double h);
+// Places the button in `b`, adding a default button class when it has none.
+void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style = "plain");
+
+// Handler families number their members: "fl_ClickToPlayStopSound_2" has the
+// suffix "_2", which its flag and slot share.
+std::string suffix_of(const std::string& handler, const std::string& family);
+
+}  // namespace activity
 }  // namespace runtime

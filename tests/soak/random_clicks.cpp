@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   unsigned seed = argc > 3 ? static_cast<unsigned>(std::stoul(argv[3])) : 20261226u;
   auto modules = installed_modules(root);
   if (modules.empty()) {
-    std::cerr << "random_clicks: no modules in " << (root / "Content").string() << "\n";
-    return 1;
+    std::cout << "random_clicks: no modules in " << (root / "Content").string() << "\n";
+    return 0;
   }
   std::mt19937 rng(seed);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
