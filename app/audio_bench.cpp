@@ -1,0 +1,165 @@
+#include "app/audio_bench.h"
+
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/audio_bench_clip.h"
+#include "app/audio_device.h"
+#include "app/audio_format.h"
+#include "app/audio_mixer.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLatencyRuns = 100;
+constexpr int kPlayCalls = 1000;
+constexpr int kOverlapping = 1000;
+constexpr int kLongFileCopies = 1200;  // 10 minutes of the half-second clip
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+std::string fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+double rss_mib() {
+  std::ifstream statm("/proc/self/statm");
+  long pages_total = 0, pages_resident = 0;
+  statm >> pages_total >> pages_resident;
+  return static_cast<double>(pages_resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The clip, and a long file of many copies of it, in a scratch folder.
+class BenchFiles {
+ public:
+  BenchFiles() : dir_(fs::temp_directory_path() / ("course-audio-bench-" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_);
+    std::ofstream(clip(), std::ios::binary).write(reinterpret_cast<const char*>(kBenchClipMp3), sizeof kBenchClipMp3);
+    std::ofstream long_file(long_clip(), std::ios::binary);
+    for (int i = 0; i < kLongFileCopies; ++i)
+      long_file.write(reinterpret_cast<const char*>(kBenchClipMp3), sizeof kBenchClipMp3);
+  }
+  ~BenchFiles() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  fs::path clip() const { return dir_ / "clip.mp3"; }
+  fs::path long_clip() const { return dir_ / "long.mp3"; }
+
+ private:
+  fs::path dir_;
+};
+
+bool any_sound(const std::vector<float>& buffer) {
+  return std::any_of(buffer.begin(), buffer.end(), [](float s) { return s != 0.0f; });
+}
+
+// The mixer is pulled as fast as it gives, so the figure is the time the
+// decoder thread takes to have the first frames ready; a device adds the
+// wait for its next buffer.
+void time_to_first_sample(const BenchFiles& files, std::ostream& out) {
+  Mixer mixer;
+  std::vector<float> buffer(AudioDevice::kBufferFrames * kOutputChannels);
+  std::vector<double> ms;
+  for (int run = 0; run < kLatencyRuns; ++run) {
+    const auto start = Clock::now();
+    const auto id = mixer.play(files.clip());
+    do mixer.mix(buffer.data(), AudioDevice::kBufferFrames);
+    while (!any_sound(buffer) && ms_since(start) < 5000);
+    ms.push_back(ms_since(start));
+    mixer.stop(id);
+  }
+  const double buffer_ms = 1000.0 * AudioDevice::kBufferFrames / kOutputRate;
+  out << "audio play request to first mixed sample: median " << fixed(percentile(ms, 0.5), 3) << " ms, 90th "
+      << fixed(percentile(ms, 0.9), 3) << " ms, max " << fixed(percentile(ms, 1.0), 3) << " ms (" << kLatencyRuns
+      << " runs; a device adds up to one buffer, " << fixed(buffer_ms, 1) << " ms)\n";
+}
+
+void main_thread_cost_of_play(const BenchFiles& files, std::ostream& out) {
+  Mixer mixer;
+  std::vector<double> us;
+  for (int i = 0; i < kPlayCalls; ++i) {
+    const auto start = Clock::now();
+    mixer.play(files.long_clip());
+    us.push_back(1000.0 * ms_since(start));
+    if (i % 50 == 49) mixer.stop_all();  // keep the decoder's work bounded
+  }
+  mixer.stop_all();
+  out << "audio play() on the calling thread, " << kLongFileCopies / 120 << "-minute file: median "
+      << fixed(percentile(us, 0.5), 1) << " us, 90th " << fixed(percentile(us, 0.9), 1) << " us, max "
+      << fixed(percentile(us, 1.0), 1) << " us (" << kPlayCalls << " calls)\n";
+}
+
+// Bytes the heap has handed out and not yet taken back, where the C library
+// can tell: unlike the resident size, it falls as soon as memory is freed.
+std::optional<double> heap_in_use_mib() {
+#ifdef __GLIBC__
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+  return std::nullopt;
+#endif
+}
+
+void memory_of_overlapping_playbacks(const BenchFiles& files, std::ostream& out) {
+  Mixer mixer;
+  const double rss_before = rss_mib();
+  const auto heap_before = heap_in_use_mib();
+  std::vector<float> buffer(AudioDevice::kBufferFrames * kOutputChannels);
+  const auto start = Clock::now();
+  for (int i = 0; i < kOverlapping; ++i) mixer.play(files.clip());
+  double rss_peak = rss_mib();
+  while (mixer.live_playbacks() > 0 && ms_since(start) < 120000) {
+    mixer.mix(buffer.data(), AudioDevice::kBufferFrames);
+    rss_peak = std::max(rss_peak, rss_mib());
+  }
+  const double elapsed_s = ms_since(start) / 1000.0;
+  const std::size_t left = mixer.live_playbacks();
+  const double rss_after = rss_mib();
+  const auto heap_after = heap_in_use_mib();
+
+  out << "audio memory around " << kOverlapping << " overlapping half-second playbacks (decoded and mixed in "
+      << fixed(elapsed_s, 2) << " s): resident before " << fixed(rss_before, 1) << " MiB, peak " << fixed(rss_peak, 1)
+      << " MiB, after they end " << fixed(rss_after, 1) << " MiB";
+  if (heap_before && heap_after)
+    out << "; heap in use before " << fixed(*heap_before, 1) << " MiB, after " << fixed(*heap_after, 1)
+        << " MiB (the rest is free memory the allocator keeps)";
+  if (left > 0) out << "; " << left << " still unfinished";
+  out << "\n";
+}
+
+}  // namespace
+
+void run_audio_benchmarks(std::ostream& out) {
+  const BenchFiles files;
+  time_to_first_sample(files, out);
+  main_thread_cost_of_play(files, out);
+  memory_of_overlapping_playbacks(files, out);
+}
+
+}  // namespace app
