@@ -24,7 +24,11 @@ constexpr auto kRefillInterval = std::chrono::milliseconds(20);
 }  // namespace
 
 struct Mixer::Voice {
-  Voice(PlaybackId id, std::filesystem::path file) : id(id), file(std::move(file)), ring(kRingFrames) {}
+  Voice(PlaybackId id, std::filesystem::path file, std::atomic<std::size_t>& live)
+      : id(id), file(std::move(file)), ring(kRingFrames), live(live) {
+    live.fetch_add(1, std::memory_order_relaxed);
+  }
+  ~Voice() { live.fetch_sub(1, std::memory_order_release); }
 
   const PlaybackId id;
   const std::filesystem::path file;
@@ -38,6 +42,7 @@ struct Mixer::Voice {
   std::atomic<bool> drained{false};
   // The decoder's alone.
   std::unique_ptr<Mp3Decoder> decoder;
+  std::atomic<std::size_t>& live;
 
   bool ended() const { return stopped.load(std::memory_order_relaxed) || drained.load(std::memory_order_acquire); }
 };
@@ -59,7 +64,7 @@ Mixer::~Mixer() {
 // --- control thread -------------------------------------------------------
 
 PlaybackId Mixer::play(const std::filesystem::path& file) {
-  auto voice = std::make_shared<Voice>(++last_id_, file);
+  auto voice = std::make_shared<Voice>(++last_id_, file, live_voices_);
   handles_.emplace(voice->id, voice);
   {
     std::lock_guard lock(voices_mutex_);
@@ -126,10 +131,7 @@ void Mixer::mix(float* out, int frames) {
   for (std::size_t i = 0; i < n * kOutputChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-std::size_t Mixer::live_playbacks() const {
-  std::lock_guard lock(voices_mutex_);
-  return voices_.size();
-}
+std::size_t Mixer::live_playbacks() const { return live_voices_.load(std::memory_order_acquire); }
 
 // --- decoder --------------------------------------------------------------
 

@@ -58,7 +58,7 @@ class Mixer {
   void pump_decoding();
 
   // Playbacks not yet freed: starting, sounding, paused, or ended and
-  // waiting for the decoder to free them.
+  // waiting for the decoder to free them. Any thread.
   std::size_t live_playbacks() const;
 
  private:
@@ -78,8 +78,10 @@ class Mixer {
   std::unordered_map<PlaybackId, std::weak_ptr<Voice>> handles_;
   std::size_t handles_after_forget_ = 0;
 
+  std::atomic<std::size_t> live_voices_{0};
+
   // What the audio thread mixes. Held only for short list operations.
-  mutable std::mutex voices_mutex_;
+  std::mutex voices_mutex_;
   std::vector<VoicePtr> voices_;
 
   // Handed from the control thread to the decoder.
