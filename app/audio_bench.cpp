@@ -30,7 +30,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLatencyRuns = 100;
 constexpr int kPlayCalls = 1000;
 constexpr int kOverlapping = 1000;
-constexpr int kLongFileCopies = 1200;  // 10 minutes of the half-second clip
+constexpr double kClipSeconds = 0.5;
+constexpr int kLongFileCopies = 1200;  // 10 minutes of the clip
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -110,7 +111,7 @@ void main_thread_cost_of_play(const BenchFiles& files, std::ostream& out) {
     if (i % 50 == 49) mixer.stop_all();  // keep the decoder's work bounded
   }
   mixer.stop_all();
-  out << "audio play() on the calling thread, " << kLongFileCopies / 120 << "-minute file: median "
+  out << "audio play() on the calling thread, " << fixed(kLongFileCopies * kClipSeconds / 60, 0) << "-minute file: median "
       << fixed(percentile(us, 0.5), 1) << " us, 90th " << fixed(percentile(us, 0.9), 1) << " us, max "
       << fixed(percentile(us, 1.0), 1) << " us (" << kPlayCalls << " calls)\n";
 }

@@ -1,0 +1,162 @@
+// Decoding MP3 files into the output format, and the pieces under it: the
+// resampler and the sample ring.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/audio_decoder.h"
+#include "app/audio_format.h"
+#include "app/audio_resampler.h"
+#include "app/audio_ring.h"
+#include "engine/mp3_length.h"
+
+namespace fs = std::filesystem;
+using app::Mp3Decoder;
+
+namespace {
+
+// Half a second of a 440 Hz sine at half scale, 44.1 kHz mono, 64 kbit/s.
+const fs::path kSine = fs::path(COURSE_SOURCE_DIR) / "tests/fixtures/audio/sine_440hz_44k_mono.mp3";
+constexpr double kSineSeconds = 0.5;
+
+// A scratch folder holding files that are not what their names promise.
+class BadFiles {
+ public:
+  BadFiles() : dir_(fs::temp_directory_path() / ("audio-decoder-test-" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_ / "a_folder.mp3");
+    write("empty.mp3", "");
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "this is not an mp3 file at all. ";
+    write("garbage.mp3", text);
+  }
+  ~BadFiles() { fs::remove_all(dir_); }
+  fs::path operator/(const std::string& name) const { return dir_ / name; }
+
+ private:
+  void write(const std::string& name, const std::string& bytes) { std::ofstream(dir_ / name, std::ios::binary) << bytes; }
+  fs::path dir_;
+};
+
+std::vector<float> decode_all(Mp3Decoder& decoder) {
+  std::vector<float> samples;
+  std::vector<float> chunk(1000 * app::kOutputChannels);
+  while (std::size_t n = decoder.read(chunk.data(), 1000)) {
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + n * app::kOutputChannels);
+    if (n < 1000) break;
+  }
+  return samples;
+}
+
+}  // namespace
+
+TEST(Mp3Decoder, DecodesAMonoFileToStereoAtTheOutputRateAndPitch) {
+  auto decoder = Mp3Decoder::open(kSine);
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->input_rate(), 44100);
+  const std::vector<float> s = decode_all(*decoder);
+  const std::size_t frames = s.size() / 2;
+  // Encoder delay and padding are trimmed: the length is the sine's own.
+  EXPECT_NEAR(static_cast<double>(frames), kSineSeconds * app::kOutputRate, 0.005 * app::kOutputRate);
+
+  float peak = 0;
+  int crossings = 0;
+  for (std::size_t i = 0; i < frames; ++i) {
+    ASSERT_EQ(s[2 * i], s[2 * i + 1]) << "frame " << i;
+    peak = std::max(peak, std::abs(s[2 * i]));
+    if (i > 0 && (s[2 * i - 2] < 0) != (s[2 * i] < 0)) ++crossings;
+  }
+  EXPECT_NEAR(peak, 0.5, 0.05);
+  // 440 Hz for half a second crosses zero 440 times whatever the rate.
+  EXPECT_NEAR(crossings, 440, 4);
+  float more[2 * 10];
+  EXPECT_EQ(decoder->read(more, 10), 0u) << "an ended stream stays ended";
+}
+
+TEST(Mp3Decoder, FilesThatAreNoMp3OpenAsNothing) {
+  BadFiles bad;
+  for (const char* name : {"missing.mp3", "empty.mp3", "garbage.mp3", "a_folder.mp3"}) {
+    EXPECT_EQ(Mp3Decoder::open(bad / name), nullptr) << name;
+    EXPECT_EQ(engine::mp3_length_seconds((bad / name).string()), std::nullopt) << name;
+  }
+}
+
+TEST(Mp3Decoder, ATruncatedFileDecodesWhatIsThere) {
+  BadFiles bad;
+  std::ifstream in(kSine, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(bad / "half.mp3", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+  auto decoder = Mp3Decoder::open(bad / "half.mp3");
+  ASSERT_NE(decoder, nullptr);
+  const std::size_t frames = decode_all(*decoder).size() / 2;
+  EXPECT_GT(frames, 0.3 * kSineSeconds * app::kOutputRate);
+  EXPECT_LT(frames, 0.7 * kSineSeconds * app::kOutputRate);
+}
+
+TEST(Mp3Length, IsThePlayingTimeOfTheFile) {
+  auto seconds = engine::mp3_length_seconds(kSine.string());
+  ASSERT_TRUE(seconds.has_value());
+  EXPECT_NEAR(*seconds, kSineSeconds, 0.005);
+}
+
+// A ramp in (left rising, right falling) must come out as the same ramp at
+// the new rate, whatever the sizes in which input arrives and output is read.
+TEST(LinearResampler, InterpolatesARampExactlyAtAnyRatio) {
+  struct Case {
+    int in_rate, out_rate;
+  };
+  for (Case c : {Case{44100, 48000}, Case{22050, 48000}, Case{48000, 48000}, Case{96000, 48000}, Case{32000, 48000},
+                 Case{11025, 48000}}) {
+    SCOPED_TRACE(std::to_string(c.in_rate) + " -> " + std::to_string(c.out_rate));
+    constexpr std::size_t kInputFrames = 1000;
+    std::size_t next = 0;
+    auto source = [&](float* dst, std::size_t max) {
+      const std::size_t n = std::min({max, std::size_t{7}, kInputFrames - next});
+      for (std::size_t i = 0; i < n; ++i, ++next) dst[2 * i] = float(next), dst[2 * i + 1] = -float(next);
+      return n;
+    };
+    app::LinearResampler resampler(c.in_rate, c.out_rate);
+    std::vector<float> out;
+    std::vector<float> chunk(100 * 2);
+    while (std::size_t n = resampler.read(chunk.data(), 100, source))
+      out.insert(out.end(), chunk.begin(), chunk.begin() + 2 * n);
+
+    // Output frame k lies at input position k * in / out; the last one that
+    // does not pass the last input frame is the last produced.
+    const std::size_t expected = (kInputFrames - 1) * c.out_rate / c.in_rate + 1;
+    ASSERT_EQ(out.size() / 2, expected);
+    for (std::size_t k = 0; k < expected; ++k) {
+      const double at = double(k) * c.in_rate / c.out_rate;
+      ASSERT_NEAR(out[2 * k], at, 1e-3) << "frame " << k;
+      ASSERT_NEAR(out[2 * k + 1], -at, 1e-3) << "frame " << k;
+    }
+  }
+}
+
+TEST(SampleRing, KeepsOrderAcrossTheWrapAndSumsIntoTheOutput) {
+  app::SampleRing ring(6);
+  ASSERT_EQ(ring.capacity(), 8u);
+  std::vector<float> frames(2 * 10);
+  for (int i = 0; i < 20; ++i) frames[i] = float(i);
+
+  EXPECT_EQ(ring.write(frames.data(), 10), 8u) << "a full ring takes no more";
+  std::vector<float> out(2 * 10, 100.0f);
+  EXPECT_EQ(ring.add_to(out.data(), 5), 5u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i], 100.0f + float(i));
+  EXPECT_EQ(out[10], 100.0f);
+
+  // Frames 0..4 are mixed; write 5 more, which wrap round the end.
+  EXPECT_EQ(ring.write(frames.data() + 2 * 5, 5), 5u);
+  EXPECT_EQ(ring.ready_frames(), 8u);
+  std::fill(out.begin(), out.end(), 0.0f);
+  EXPECT_EQ(ring.add_to(out.data(), 10), 8u);
+  const float expected[] = {10, 11, 12, 13, 14, 15, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(out[i], expected[i]) << i;
+  EXPECT_EQ(ring.ready_frames(), 0u);
+  EXPECT_EQ(ring.free_frames(), 8u);
+}
