@@ -19,7 +19,9 @@ void DesktopSound::go_silent() {
 }
 
 engine::PlaybackId DesktopSound::play(const std::string& file) {
-  last_id_ = mixer_ ? mixer_->play(root_ / file) : last_id_ + 1;
+  // A name outside the program's folder gets a playback that finds no file.
+  if (mixer_) last_id_ = mixer_->play(engine::stays_in_program_folder(file) ? root_ / file : std::filesystem::path());
+  else ++last_id_;
   return last_id_;
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/module_reader.h"
+#include "engine/sound.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void FolderHost::send(const std::string& command, const std::string& argument) {
 
 std::optional<std::string> FolderHost::read_file(const std::string& relative_path) {
   std::error_code ec;
+  if (!engine::stays_in_program_folder(relative_path)) return std::nullopt;
   std::filesystem::path path = root_ / relative_path;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   auto size = std::filesystem::file_size(path, ec);

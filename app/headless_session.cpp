@@ -9,7 +9,10 @@ void register_course_kinds(engine::KindRegistry& kinds) { runtime::register_runt
 
 HeadlessSession::HeadlessSession(const std::filesystem::path& root)
     : host(root),
-      sound([root](const std::string& file) { return engine::mp3_length_seconds((root / file).string()); }),
+      sound([root](const std::string& file) -> std::optional<double> {
+        if (!engine::stays_in_program_folder(file)) return std::nullopt;
+        return engine::mp3_length_seconds((root / file).string());
+      }),
       modules(host, kinds),
       player(sound, host, modules),
       stage(player) {
