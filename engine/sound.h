@@ -9,6 +9,22 @@ namespace engine {
 
 using PlaybackId = std::uint64_t;  // 0 is never a playback
 
+// Sound and module files are named relative to the program's folder; a name
+// that is absolute or climbs out with ".." names nothing and plays nothing.
+inline bool stays_in_program_folder(const std::string& name) {
+  if (name.empty() || name[0] == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    if (name.compare(start, slash == std::string::npos ? std::string::npos : slash - start, "..") == 0 &&
+        (slash == std::string::npos ? name.size() - start : slash - start) == 2)
+      return false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
 class Sound {
  public:
   virtual ~Sound() = default;
