@@ -3,6 +3,7 @@
 // program's folder and used byte for byte.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace engine {
@@ -13,15 +14,8 @@ using PlaybackId = std::uint64_t;  // 0 is never a playback
 // that is absolute or climbs out with ".." names nothing and plays nothing.
 inline bool stays_in_program_folder(const std::string& name) {
   if (name.empty() || name[0] == '/') return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t slash = name.find('/', start);
-    if (name.compare(start, slash == std::string::npos ? std::string::npos : slash - start, "..") == 0 &&
-        (slash == std::string::npos ? name.size() - start : slash - start) == 2)
-      return false;
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
+  for (const auto& part : std::filesystem::path(name))
+    if (part == "..") return false;
   return true;
 }
 
