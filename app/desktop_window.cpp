@@ -1,6 +1,13 @@
 #include "app/desktop_window.h"
 
+#include <SDL_syswm.h>
+
 #include <chrono>
+#include <thread>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 namespace app {
 
@@ -28,6 +35,50 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
 }
 
 void DesktopWindow::go_fullscreen() { fullscreen_pending_ = true; }
+
+namespace {
+
+// The size the window system really gave the window. Under X without a
+// window manager a full-screen request is not carried out, while SDL still
+// reports the desktop's size.
+bool real_window_size(SDL_Window* window, int& w, int& h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XSync(info.info.x11.display, False);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+      w = attributes.width;
+      h = attributes.height;
+      return true;
+    }
+  }
+#endif
+  SDL_GetWindowSize(window, &w, &h);
+  return true;
+}
+
+}  // namespace
+
+void DesktopWindow::enter_fullscreen() {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+  int before_w = 0, before_h = 0;
+  SDL_GetWindowSize(window_, &before_w, &before_h);
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+  // Give the window system a moment to carry it out, then see if it did.
+  int w = 0, h = 0, want_w = 0, want_h = 0;
+  SDL_GetWindowSize(window_, &want_w, &want_h);
+  for (int i = 0; i < 20; ++i) {
+    SDL_PumpEvents();
+    real_window_size(window_, w, h);
+    if (w == want_w && h == want_h) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Refused: the course runs in the window it has.
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, before_w, before_h);
+}
 
 engine::Point DesktopWindow::to_stage(int x, int y) const {
   // Mouse positions come in window points; the drawing is in pixels.
@@ -85,8 +136,7 @@ void DesktopWindow::run(engine::Player& player, ImageCache& images, const std::f
   while (running && !done()) {
     if (fullscreen_pending_) {
       fullscreen_pending_ = false;
-      if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);  // refused: stay in the window
+      enter_fullscreen();
     }
     auto now = clock::now();
     int wait_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next_tick - now).count());

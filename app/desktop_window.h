@@ -30,6 +30,7 @@ class DesktopWindow {
   void draw(engine::Player& player, ImageCache& images);
   engine::Point to_stage(int x, int y) const;
   void update_cursor(const engine::Player& player);
+  void enter_fullscreen();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

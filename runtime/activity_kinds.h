@@ -19,6 +19,8 @@ void register_activity_kinds(engine::KindRegistry& kinds);
 
 namespace activity {
 
+constexpr int kToEnd = 100000;  // a placement that runs to the clip's last frame
+
 [[noreturn]] void fail(const YAML::Node& at, const std::string& message);
 
 // Reading parameters strictly: every reader names what it reads in its errors.
@@ -109,9 +111,23 @@ ButtonSpec button_of(const YAML::Node& n, const std::string& instance, const std
 // Places the button in `b`, adding a default button class when it has none.
 void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style = "plain");
 
+// A button whose click jumps a timeline (the clip's own, or its parent's
+// with on: parent) to a label or frame and plays or stops it. The entry's
+// keys: button, handler, to, action (play|stop), frame (the wiring frame),
+// at, caption, class, size, frames. Returns the wiring frame.
+struct JumpButtonDefaults {
+  std::string what;
+  std::string button, handler;
+  std::string on;  // "" (the clip itself) or "parent"
+  int frame = 1;
+  std::string caption, style = "replay";
+  double w = 44, h = 44;
+};
+int wire_jump_button(ClassBuilder& b, const YAML::Node& n, const JumpButtonDefaults& d, engine::KindOutput& out);
+
 // Handler families number their members: "fl_ClickToPlayStopSound_2" has the
 // suffix "_2", which its flag and slot share.
-std::string suffix_of(const std::string& handler, const std::string& family);
+std::optional<std::string> suffix_of(const std::string& handler, const std::string& family);
 
 }  // namespace activity
 }  // namespace runtime

@@ -1,0 +1,192 @@
+#include "runtime/activity_pictures.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/yaml_text.h"
+
+namespace runtime::activity_pictures {
+
+namespace {
+
+std::string rect(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
+                 double width, double radius, const std::string& frames = "") {
+  return "{rect: [" + num(x) + ", " + num(y) + ", " + num(w) + ", " + num(h) + "], fill: \"" + fill +
+         "\", stroke: \"" + stroke + "\", width: " + num(width) + ", radius: " + num(radius) + frames + "}";
+}
+
+std::string ellipse(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
+                    double width, const std::string& frames = "") {
+  return "{ellipse: [" + num(x) + ", " + num(y) + ", " + num(w) + ", " + num(h) + "], fill: \"" + fill +
+         "\", stroke: \"" + stroke + "\", width: " + num(width) + frames + "}";
+}
+
+std::string label(const std::string& words, double x, double y, double w, double h, double size,
+                  const std::string& color, bool bold, const std::string& frames = "") {
+  return "{text: " + quote(words) + ", box: [" + num(x) + ", " + num(y) + ", " + num(w) + ", " + num(h) +
+         "], size: " + num(size) + ", color: \"" + color + "\", bold: " + (bold ? "true" : "false") + frames + "}";
+}
+
+std::string line(const std::vector<std::pair<double, double>>& pts, const std::string& stroke, double width,
+                 const std::string& frames = "") {
+  std::string s = "{line: [";
+  for (size_t i = 0; i < pts.size(); ++i)
+    s += (i ? ", [" : "[") + num(pts[i].first) + ", " + num(pts[i].second) + "]";
+  return s + "], stroke: \"" + stroke + "\", width: " + num(width) + frames + "}";
+}
+
+std::string polygon(const std::vector<std::pair<double, double>>& pts, const std::string& fill,
+                    const std::string& frames = "") {
+  std::string s = "{polygon: [";
+  for (size_t i = 0; i < pts.size(); ++i)
+    s += (i ? ", [" : "[") + num(pts[i].first) + ", " + num(pts[i].second) + "]";
+  return s + "], fill: \"" + fill + "\"" + frames + "}";
+}
+
+std::string frames(int from, int to) { return ", frames: [" + std::to_string(from) + ", " + std::to_string(to) + "]"; }
+
+std::string list(const std::vector<std::string>& shapes) {
+  std::string s = "[";
+  for (size_t i = 0; i < shapes.size(); ++i) s += (i ? ", " : "") + shapes[i];
+  return s + "]";
+}
+
+double text_size(const std::string& words, double w, double h) {
+  double by_height = h * 0.5;
+  double by_width = words.empty() ? by_height : w * 1.6 / static_cast<double>(words.size());
+  return std::max(9.0, std::min({by_height, by_width, 40.0}));
+}
+
+}  // namespace
+
+std::string button(const std::string& caption, double w, double h, const std::string& style,
+                   const std::string& state) {
+  std::string fill = "#3b6fd6", edge = "#1d3f8a";
+  if (style == "option") fill = "#f4f1e6", edge = "#7a6a3a";
+  if (style == "replay" || style == "start") fill = "#2e9e5b", edge = "#1b5e36";
+  if (style == "pause" || style == "play") fill = "#6b4fb8", edge = "#3c2a70";
+  if (style == "sound") fill = "#e58a1f", edge = "#8a4f0a";
+  if (style == "eraser") fill = "#d9534f", edge = "#7a2120";
+  if (state == "over") edge = "#ffcc00";
+  double shift = state == "down" ? 2 : 0;
+  std::string text_color = style == "option" ? "#222222" : "#ffffff";
+  std::vector<std::string> s{rect(shift, shift, w, h, fill, edge, state == "up" ? 2 : 3, std::min(w, h) / 4)};
+  double cx = w / 2 + shift, cy = h / 2 + shift, r = std::min(w, h) * 0.28;
+  if (style == "pause") {
+    s.push_back(rect(cx - r * 0.8, cy - r, r * 0.55, 2 * r, "#ffffff", "#ffffff", 1, 0));
+    s.push_back(rect(cx + r * 0.25, cy - r, r * 0.55, 2 * r, "#ffffff", "#ffffff", 1, 0));
+  } else if (style == "play") {
+    s.push_back(polygon({{cx - r * 0.7, cy - r}, {cx + r, cy}, {cx - r * 0.7, cy + r}}, "#ffffff"));
+  } else if (style == "replay" && caption.empty()) {
+    s.push_back(line({{cx + r, cy}, {cx + r * 0.7, cy - r * 0.7}, {cx, cy - r}, {cx - r * 0.7, cy - r * 0.7},
+                      {cx - r, cy}, {cx - r * 0.7, cy + r * 0.7}, {cx, cy + r}},
+                     "#ffffff", 3));
+    s.push_back(polygon({{cx + r * 0.4, cy}, {cx + r * 1.5, cy}, {cx + r, cy + r * 0.6}}, "#ffffff"));
+  } else if (style == "sound" && caption.empty()) {
+    s.push_back(polygon({{cx - r, cy - r * 0.4}, {cx - r * 0.4, cy - r * 0.4}, {cx + r * 0.2, cy - r},
+                         {cx + r * 0.2, cy + r}, {cx - r * 0.4, cy + r * 0.4}, {cx - r, cy + r * 0.4}},
+                        "#ffffff"));
+    s.push_back(line({{cx + r * 0.5, cy - r * 0.5}, {cx + r * 0.8, cy}, {cx + r * 0.5, cy + r * 0.5}}, "#ffffff", 2));
+  }
+  if (!caption.empty())
+    s.push_back(label(caption, shift + 2, shift, w - 4, h, text_size(caption, w - 4, h), text_color, true));
+  return list(s);
+}
+
+std::string card(const std::string& word, double w, double h) {
+  return list({rect(0, 0, w, h, "#fffdf5", "#b08a3e", 2, 8), label(word, 4, 0, w - 8, h, text_size(word, w - 8, h),
+                                                                    "#333333", true)});
+}
+
+std::string answer(const std::string& mark, const std::string& word, int stop_frame) {
+  // Frame 1 waits and shows nothing; from frame 2 the mark grows for a few
+  // frames and then stands at full size.
+  int last = std::max(stop_frame, 2);
+  int mid = std::min(last, 3), full = std::min(last, 4);
+  std::vector<std::string> s;
+  auto grow = [&](auto&& shape_at) {
+    s.push_back(shape_at(0.5, frames(2, mid)));
+    if (full > mid) s.push_back(shape_at(0.8, frames(mid + 1, full - 1 < mid + 1 ? mid + 1 : full - 1)));
+    s.push_back(shape_at(1.0, frames(full, 100000)));
+  };
+  if (mark == "tick") {
+    grow([&](double k, const std::string& f) {
+      return line({{-30 * k, 0}, {-8 * k, 24 * k}, {34 * k, -28 * k}}, "#1e9e3a", 10 * k, f);
+    });
+  } else if (mark == "cross") {
+    grow([&](double k, const std::string& f) {
+      return line({{-26 * k, -26 * k}, {26 * k, 26 * k}}, "#d62d20", 10 * k, f);
+    });
+    grow([&](double k, const std::string& f) {
+      return line({{26 * k, -26 * k}, {-26 * k, 26 * k}}, "#d62d20", 10 * k, f);
+    });
+  } else if (mark == "happy" || mark == "sad") {
+    std::string fill = mark == "happy" ? "#ffd23f" : "#8fb8ff";
+    grow([&](double k, const std::string& f) { return ellipse(-40 * k, -40 * k, 80 * k, 80 * k, fill, "#333333", 3, f); });
+    s.push_back(ellipse(-18, -16, 8, 10, "#333333", "#333333", 1, frames(full, 100000)));
+    s.push_back(ellipse(10, -16, 8, 10, "#333333", "#333333", 1, frames(full, 100000)));
+    if (mark == "happy")
+      s.push_back(line({{-20, 8}, {-10, 20}, {10, 20}, {20, 8}}, "#333333", 4, frames(full, 100000)));
+    else
+      s.push_back(line({{-20, 22}, {-10, 12}, {10, 12}, {20, 22}}, "#333333", 4, frames(full, 100000)));
+  } else if (mark == "word") {
+    double w = std::max(80.0, 14.0 * static_cast<double>(word.size()) + 20), h = 44;
+    s.push_back(rect(-w / 2, -h / 2, w, h, "#e8f6e8", "#2e7d32", 3, 10, frames(2, 100000)));
+    s.push_back(label(word, -w / 2 + 4, -h / 2, w - 8, h, text_size(word, w - 8, h), "#1b4d1e", true,
+                      frames(2, 100000)));
+  }
+  if (mark != "word" && !word.empty())
+    s.push_back(label(word, -60, 44, 120, 28, 18, "#222222", true, frames(full, 100000)));
+  return list(s);
+}
+
+std::string blink(int n) {
+  // A ring that swells and fades over its frames.
+  std::vector<std::string> s;
+  int half = std::max(1, n / 2);
+  s.push_back(ellipse(-14, -14, 28, 28, "#ffcc0060", "#ff9900", 3, frames(1, half)));
+  s.push_back(ellipse(-22, -22, 44, 44, "#ffcc0030", "#ff990080", 4, frames(half + 1, std::max(half + 1, n))));
+  return list(s);
+}
+
+std::string drag_item(const std::string& word, double w, double h) {
+  return list({rect(0, 0, w, h, "#d7ecff", "#1f5fa8", 3, 10),
+               label(word, 4, 0, w - 8, h, text_size(word, w - 8, h), "#0d2e55", true)});
+}
+
+std::string drop_target(const std::string& word, double w, double h) {
+  return list({rect(0, 0, w, h, "#fff4d6", "#c77800", 3, 4),
+               line({{6, h - 8}, {w - 6, h - 8}}, "#c77800", 2),
+               label(word, 4, 0, w - 8, h - 8, text_size(word, w - 8, h - 8), "#7a4a00", false)});
+}
+
+std::string instruction(const std::string& caption) {
+  double w = std::max(260.0, 11.0 * static_cast<double>(caption.size()) + 70), h = 56;
+  return list({rect(0, 0, w, h, "#fffef0", "#4a7bd0", 3, 14),
+               polygon({{14, 18}, {24, 18}, {34, 10}, {34, 46}, {24, 38}, {14, 38}}, "#4a7bd0"),
+               label(caption, 46, 0, w - 56, h, 18, "#1d2f57", true)});
+}
+
+std::string scene(const std::string& caption, int last) {
+  double w = 360, h = 240;
+  std::vector<std::string> s{rect(0, 0, w, h, "#eef7ff", "#5a7fa8", 3, 12),
+                             label(caption, 10, 10, w - 20, h - 50, 22, "#22384f", true),
+                             line({{20, h - 22}, {w - 20, h - 22}}, "#9fb6cc", 3)};
+  // A dot runs along the bottom line while the scene plays.
+  int steps = std::min(last, 12);
+  for (int i = 0; i < steps; ++i) {
+    int from = 1 + i * last / steps, to = (i + 1) * last / steps;
+    double x = 20 + (w - 40) * i / std::max(1, steps - 1);
+    s.push_back(ellipse(x - 7, h - 29, 14, 14, "#ff8c1a", "#b35900", 1, frames(from, std::max(from, to))));
+  }
+  return list(s);
+}
+
+std::string tracing_pad(const std::string& letters, double w, double h) {
+  std::vector<std::string> s{rect(0, 0, w, h, "#ffffff", "#7f8c8d", 2, 6)};
+  for (int i = 1; i <= 3; ++i) s.push_back(line({{10, h * i / 4}, {w - 10, h * i / 4}}, "#c8d6e5", 1));
+  s.push_back(label(letters, 10, 0, w - 20, h, std::min(h * 0.6, 120.0), "#c9c9c9", false));
+  return list(s);
+}
+
+}  // namespace runtime::activity_pictures

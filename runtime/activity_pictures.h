@@ -1,0 +1,32 @@
+// Default pictures of the activity kinds, as YAML picture lists (flow
+// style). They make every activity readable and usable as it stands: cards
+// show their word, marks are a clear tick or cross, hints pulse.
+#pragma once
+#include <string>
+
+namespace runtime::activity_pictures {
+
+// A rounded button face with a caption; `style` is plain, option, replay,
+// start, pause, play, sound or eraser. `state` is up, over or down.
+std::string button(const std::string& caption, double w, double h, const std::string& style,
+                   const std::string& state);
+// A card that shows a word or number.
+std::string card(const std::string& word, double w, double h);
+// An answer clip's picture: nothing on its waiting frame 1, the mark from
+// frame 2 on, growing over the first frames. `mark` is tick, cross, happy,
+// sad, word or none.
+std::string answer(const std::string& mark, const std::string& word, int stop_frame);
+// A blink hint: a ring that pulses over `frames` frames.
+std::string blink(int frames);
+// A drag item and a drop target, distinct in colour and outline.
+std::string drag_item(const std::string& word, double w, double h);
+std::string drop_target(const std::string& word, double w, double h);
+// An instruction's box with its caption and a speaker mark.
+std::string instruction(const std::string& caption);
+// A scene's frame with its caption and a dot that runs along the bottom
+// while the scene plays (frames 1 to `last`).
+std::string scene(const std::string& caption, int last);
+// The letters to trace, large and pale, on a ruled pad.
+std::string tracing_pad(const std::string& letters, double w, double h);
+
+}  // namespace runtime::activity_pictures

@@ -1,0 +1,61 @@
+#include "runtime/answer_clip.h"
+
+#include "runtime/activity_kinds.h"
+#include "runtime/activity_pictures.h"
+
+namespace runtime {
+
+using namespace activity;
+
+namespace {
+
+std::string picture_of(const YAML::Node& e, int last) {
+  std::string word = e["word"] ? text_of(e["word"], "word") : "";
+  std::string mark = e["mark"] ? text_of(e["mark"], "mark") : (word.empty() ? "none" : "word");
+  static const std::set<std::string> marks{"tick", "cross", "happy", "sad", "word", "none"};
+  if (!marks.count(mark)) fail(e["mark"], "mark is tick, cross, happy, sad, word or none");
+  return activity_pictures::answer(mark, word, last);
+}
+
+void expand_answer(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+  check_keys(e, with_common({"stop", "mark", "word", "cue"}), "answer_clip " + name);
+  ClassBuilder b(name);
+  int stop = e["stop"] ? whole_of(e["stop"], "stop", 2) : 12;
+  b.step(1, "stop");
+  if (YAML::Node c = e["cue"]) {
+    Cue cue = cue_of(c, "cue", false);
+    if (cue.frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");
+    b.cue(cue);
+  }
+  b.step(stop, "stop");
+  b.picture(picture_of(e, stop));
+  b.finish(e, out);
+}
+
+void expand_step(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+  check_keys(e, with_common({"jump", "to", "wait", "stop_parent", "mark", "word", "cue"}), "step_clip " + name);
+  if (!e["jump"] || !e["to"]) fail(e, "step_clip " + name + " needs jump (its frame) and to (the parent's label)");
+  ClassBuilder b(name);
+  int jump = whole_of(e["jump"], "jump", 2);
+  std::string to = destination_of(e["to"], "to");
+  bool wait = e["wait"] ? flag_of(e["wait"], "wait") : true;
+  if (wait) b.step(1, "stop");
+  if (YAML::Node c = e["cue"]) b.cue(cue_of(c, "cue", false));
+  if (e["stop_parent"] && flag_of(e["stop_parent"], "stop_parent")) {
+    b.step(jump, "stop");
+    b.step(jump, "{goto_and_stop: {on: parent, to: " + to + "}}");
+  } else {
+    b.step(jump, "{goto_and_play: {on: parent, to: " + to + "}}");
+  }
+  b.picture(picture_of(e, jump));
+  b.finish(e, out);
+}
+
+}  // namespace
+
+void register_answer_clip(engine::KindRegistry& kinds) {
+  kinds.add_kind("answer_clip", expand_answer);
+  kinds.add_kind("step_clip", expand_step);
+}
+
+}  // namespace runtime

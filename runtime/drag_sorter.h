@@ -1,0 +1,27 @@
+// Drag activities: the drag sorter (each item has one fixed target), the drag
+// matcher (the target is chosen at the press from the item's name; with
+// count: the counting matcher) and the snapping matcher.
+//
+//   kind: drag_sorter | drag_matcher
+//   setup: 129               set-up frame: homes, wiring, hand cursor (default 1)
+//   stop: true               the set-up frame stops the clip (default true)
+//   press: drag              or drag1
+//   items:   [{name: item_a, target: hit_1, answers: [ans_1], at: [x, y], word: "cat",
+//              size: [w, h], class: C, frames: [from, to]}, …]
+//            release handler itemARelease…, home alphabet1X/alphabet1Y… follow
+//            the item's letter; a matcher's target defaults to hit_<letter number>
+//   targets: [{name: hit_1, at: [x, y], word: "…", size, class, frames}, …]
+//   answers: [{name: ans_1, at: [x, y], mark: tick, word: "…", stop: 12, frames}, …]
+//   replay:  {button: reloadBtn, handler: fl_…, to: 1 | "a", at, caption}
+//   count:   {total: 3, label: play}     (drag_matcher only) the counting form
+//
+//   kind: snapping_matcher   items d_1…, targets mov_1…, dropPlace, moveit/stopit,
+//   setup: 2                 origX/origY taken at each press; a hit snaps the
+//   items, targets, replay   item onto its target (replay defaults: reloadBtn,
+//                            fl_ClickToGoToAndPlayFromFrame_53, to: 1)
+#pragma once
+#include "engine/kinds.h"
+
+namespace runtime {
+void register_drag_sorter(engine::KindRegistry& kinds);
+}
