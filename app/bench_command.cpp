@@ -104,6 +104,7 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
     cairo_t* cr = cairo_create(surface);
     ImageCache images(root.string());
+    TextLayoutCache texts;
     auto labels = root_clip->def->labels;
     for (auto& [label, frame] : labels) {
       session.stage.show(big.name);
@@ -113,7 +114,7 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
       StageTransform t = letterbox(1920, 1080);
       double render = median_ms(5, [&] {
         paint_stage_background(cr, t);
-        CairoCanvas canvas(cr, t, images);
+        CairoCanvas canvas(cr, t, images, texts);
         session.player.draw(canvas);
       });
       if (tick + render > worst_tick + worst_render) worst_tick = tick, worst_render = render, worst_label = label;

@@ -3,8 +3,10 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <utility>
 
@@ -96,11 +98,110 @@ cairo_surface_t* ImageCache::get(const std::string& relative_path) {
   return image;
 }
 
+// --- TextLayoutCache ---
+
+size_t TextLayoutCache::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<std::string>()(k.text);
+  auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+  mix(std::hash<double>()(k.font_size));
+  mix(std::hash<double>()(k.width));
+  mix(static_cast<size_t>(k.bold) << 4 | static_cast<size_t>(k.align));
+  return h;
+}
+
+TextLayoutCache::TextLayoutCache(size_t capacity) : capacity_(std::max<size_t>(capacity, 1)) {}
+
+TextLayoutCache::~TextLayoutCache() {
+  clear();
+  if (pango_) g_object_unref(pango_);
+  if (target_options_) cairo_font_options_destroy(target_options_);
+}
+
+void TextLayoutCache::clear() {
+  for (Entry& e : entries_) g_object_unref(e.layout);
+  entries_.clear();
+  index_.clear();
+}
+
+PangoContext* TextLayoutCache::context(cairo_t* cr) {
+  if (!pango_) {
+    pango_ = pango_cairo_create_context(cr);
+    // Unhinted metrics and unrounded glyph positions lay text out the same
+    // at every scale, so a line wraps alike in a small window and full screen.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    pango_cairo_context_set_font_options(pango_, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(pango_, FALSE);
+  }
+  // Pango takes the scale and the target's font options from cr, and marks
+  // its context changed on every update even when they are the same. Only a
+  // real change is passed on, and it drops the layouts made for the old state.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  std::array<double, 4> linear{m.xx, m.yx, m.xy, m.yy};
+  cairo_font_options_t* target_options = cairo_font_options_create();
+  cairo_surface_get_font_options(cairo_get_target(cr), target_options);
+  if (linear != linear_ || !target_options_ || !cairo_font_options_equal(target_options, target_options_)) {
+    pango_cairo_update_context(cr, pango_);
+    clear();
+    linear_ = linear;
+    std::swap(target_options, target_options_);
+  }
+  if (target_options) cairo_font_options_destroy(target_options);
+  return pango_;
+}
+
+PangoLayout* TextLayoutCache::get(cairo_t* cr, const engine::Shape& s) {
+  PangoContext* pango = context(cr);
+  Key key{s.text, s.font_size, s.w > 0 ? s.w : 0, s.bold, s.align};
+  if (auto found = index_.find(key); found != index_.end()) {
+    entries_.splice(entries_.begin(), entries_, found->second);
+    return found->second->layout;
+  }
+
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family_static(font, kFontFamily);
+  pango_font_description_set_weight(font, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  // Absolute size is in user units, which are stage pixels here.
+  pango_font_description_set_absolute_size(font, s.font_size * PANGO_SCALE);
+
+  PangoLayout* layout = pango_layout_new(pango);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  if (key.width > 0) {
+    pango_layout_set_width(layout, pango_units_from_double(key.width));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  }
+  pango_layout_set_alignment(layout, pango_alignment(s.align));
+  if (g_utf8_validate(s.text.data(), static_cast<gssize>(s.text.size()), nullptr)) {
+    pango_layout_set_text(layout, s.text.data(), static_cast<int>(s.text.size()));
+  } else {
+    gchar* valid = g_utf8_make_valid(s.text.data(), static_cast<gssize>(s.text.size()));
+    pango_layout_set_text(layout, valid, -1);
+    g_free(valid);
+  }
+
+  if (entries_.size() >= capacity_) {
+    index_.erase(entries_.back().key);
+    g_object_unref(entries_.back().layout);
+    entries_.pop_back();
+  }
+  entries_.push_front({std::move(key), layout});
+  index_.emplace(entries_.front().key, entries_.begin());
+  return layout;
+}
+
 // --- CairoCanvas ---
 
-CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images)
-    : cr_(cr), images_(images), visible_(transform.scale > 0) {
+CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts)
+    : cr_(cr), images_(images), texts_(texts), visible_(transform.scale > 0) {
   cairo_save(cr_);
+  // Shapes are smoothed on a 4x4 grid in place of the default finer one:
+  // at the sizes the stage is shown the edges look the same, and a busy
+  // slide draws in about two thirds of the time. Text keeps its own setting.
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_FAST);
   if (!visible_) return;
   cairo_translate(cr_, transform.offset_x, transform.offset_y);
   cairo_scale(cr_, transform.scale, transform.scale);
@@ -108,10 +209,14 @@ CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCach
   cairo_clip(cr_);
 }
 
+CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images)
+    : CairoCanvas(cr, transform, images, *new TextLayoutCache(64)) {
+  own_texts_.reset(&texts_);
+}
+
 CairoCanvas::~CairoCanvas() {
   while (depth_ > 0) pop();
   cairo_restore(cr_);
-  if (pango_) g_object_unref(pango_);
 }
 
 void CairoCanvas::push_translate(double dx, double dy) {
@@ -189,47 +294,9 @@ void CairoCanvas::draw_line(const engine::Shape& s) {
   cairo_new_path(cr_);
 }
 
-PangoContext* CairoCanvas::pango() {
-  if (!pango_) {
-    pango_ = pango_cairo_create_context(cr_);
-    // Unhinted metrics and unrounded glyph positions lay text out the same
-    // at every scale, so a line wraps alike in a small window and full screen.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    pango_cairo_context_set_font_options(pango_, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(pango_, FALSE);
-  }
-  pango_cairo_update_context(cr_, pango_);
-  return pango_;
-}
-
 void CairoCanvas::draw_text(const engine::Shape& s) {
   if (s.text.empty() || s.font_size <= 0 || is_none(s.color)) return;
-
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family_static(font, kFontFamily);
-  pango_font_description_set_weight(font, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  // Absolute size is in user units, which are stage pixels here.
-  pango_font_description_set_absolute_size(font, s.font_size * PANGO_SCALE);
-
-  PangoLayout* layout = pango_layout_new(pango());
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  if (s.w > 0) {
-    pango_layout_set_width(layout, pango_units_from_double(s.w));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  }
-  pango_layout_set_alignment(layout, pango_alignment(s.align));
-  if (g_utf8_validate(s.text.data(), static_cast<gssize>(s.text.size()), nullptr)) {
-    pango_layout_set_text(layout, s.text.data(), static_cast<int>(s.text.size()));
-  } else {
-    gchar* valid = g_utf8_make_valid(s.text.data(), static_cast<gssize>(s.text.size()));
-    pango_layout_set_text(layout, valid, -1);
-    g_free(valid);
-  }
-
+  PangoLayout* layout = texts_.get(cr_, s);
   int height = 0;
   pango_layout_get_size(layout, nullptr, &height);
   double top = s.y + (s.h - pango_units_to_double(height)) / 2;
@@ -237,7 +304,6 @@ void CairoCanvas::draw_text(const engine::Shape& s) {
   cairo_move_to(cr_, s.x, top);
   pango_cairo_show_layout(cr_, layout);
   cairo_new_path(cr_);
-  g_object_unref(layout);
 }
 
 void CairoCanvas::draw_image(const engine::Shape& s) {

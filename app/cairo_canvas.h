@@ -6,6 +6,9 @@
 #pragma once
 #include <cairo.h>
 
+#include <array>
+#include <cstddef>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,6 +16,7 @@
 #include "engine/canvas.h"
 
 typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
 
 namespace app {
 
@@ -53,10 +57,60 @@ class ImageCache {
   std::unordered_map<std::string, std::unique_ptr<cairo_surface_t, SurfaceDeleter>> images_;
 };
 
+// Laid-out texts kept from frame to frame, since laying out and shaping a text
+// costs far more than drawing it. Entries are found by what decides the
+// layout (words, font size, weight, alignment and box width), never by the
+// shape that asked, and the least recently used go once there are more than
+// the capacity. All layouts share one Pango context that follows the cairo
+// context's resolution and font options; when those change (a resized
+// window, another kind of target) every layout is dropped.
+class TextLayoutCache {
+ public:
+  static constexpr size_t kDefaultCapacity = 4096;
+  explicit TextLayoutCache(size_t capacity = kDefaultCapacity);
+  ~TextLayoutCache();
+  TextLayoutCache(const TextLayoutCache&) = delete;
+  TextLayoutCache& operator=(const TextLayoutCache&) = delete;
+
+  // The layout of the shape's text for drawing on cr, which must carry the
+  // transform the text is drawn with. It stays valid until the next call.
+  PangoLayout* get(cairo_t* cr, const engine::Shape& text);
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Key {
+    std::string text;
+    double font_size, width;
+    bool bold;
+    engine::Align align;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    Key key;
+    PangoLayout* layout;
+  };
+  PangoContext* context(cairo_t* cr);
+  void clear();
+
+  size_t capacity_;
+  PangoContext* pango_ = nullptr;  // made with the first text
+  std::array<double, 4> linear_{};  // the scale part of the transform laid out for
+  cairo_font_options_t* target_options_ = nullptr;  // the target's, laid out for
+  std::list<Entry> entries_;  // most recently used first
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+};
+
 // An engine canvas on a cairo context. It leaves the context's state as it
 // found it when destroyed, and clips all drawing to the stage.
 class CairoCanvas : public engine::Canvas {
  public:
+  // Texts are laid out through the given cache, which outlives the canvas
+  // so that a text is laid out once and not on every frame.
+  CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts);
+  // Lays texts out in a cache of the canvas's own, for one-off drawings.
   CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images);
   ~CairoCanvas() override;
   CairoCanvas(const CairoCanvas&) = delete;
@@ -78,13 +132,13 @@ class CairoCanvas : public engine::Canvas {
   // Fills and strokes the current path with the shape's colours, skipping
   // either when its alpha is 0; clears the path.
   void fill_and_stroke(const engine::Shape& s);
-  PangoContext* pango();
 
   cairo_t* cr_;
   ImageCache& images_;
+  std::unique_ptr<TextLayoutCache> own_texts_;  // only without a shared cache
+  TextLayoutCache& texts_;
   bool visible_;  // false when the target is too small to show the stage
   int depth_ = 0;
-  PangoContext* pango_ = nullptr;  // created with the first text
 };
 
 }  // namespace app

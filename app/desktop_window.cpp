@@ -108,7 +108,7 @@ void DesktopWindow::draw(engine::Player& player, ImageCache& images) {
   StageTransform t = letterbox(w, h);
   paint_stage_background(cr, t);
   {
-    CairoCanvas canvas(cr, t, images);
+    CairoCanvas canvas(cr, t, images, texts_);
     player.draw(canvas);
   }
   cairo_destroy(cr);

@@ -40,6 +40,7 @@ class DesktopWindow {
   SDL_Cursor* hand_ = nullptr;
   bool hand_shown_ = false;
   bool fullscreen_pending_ = false;
+  TextLayoutCache texts_;  // laid-out texts, kept from frame to frame
 };
 
 }  // namespace app

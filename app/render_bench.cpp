@@ -63,9 +63,10 @@ BusyStage make_busy_stage() {
   return stage;
 }
 
-void draw_busy_stage(cairo_t* cr, const StageTransform& t, ImageCache& images, const BusyStage& stage) {
+void draw_busy_stage(cairo_t* cr, const StageTransform& t, ImageCache& images, TextLayoutCache& texts,
+                     const BusyStage& stage) {
   paint_stage_background(cr, t);
-  CairoCanvas canvas(cr, t, images);
+  CairoCanvas canvas(cr, t, images, texts);
   for (size_t g = 0; g < stage.groups.size(); ++g) {
     canvas.push_translate(static_cast<double>((g % 6) * 130), static_cast<double>((g / 6) * 115));
     for (const auto& shape : stage.groups[g]) canvas.draw_shape(shape);
@@ -87,12 +88,13 @@ void run_render_benchmarks(std::ostream& out) {
   cairo_t* cr = cairo_create(surface);
   StageTransform transform = letterbox(kWidth, kHeight);
   ImageCache images("");
+  TextLayoutCache texts;  // kept across frames, as a window keeps it
   BusyStage stage = make_busy_stage();
 
   std::vector<double> ms;
   for (int frame = 0; frame < kWarmUpFrames + kTimedFrames; ++frame) {
     auto start = std::chrono::steady_clock::now();
-    draw_busy_stage(cr, transform, images, stage);
+    draw_busy_stage(cr, transform, images, texts, stage);
     cairo_surface_flush(surface);
     std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (frame >= kWarmUpFrames) ms.push_back(elapsed.count());

@@ -73,7 +73,7 @@ class CairoCanvasTest : public ::testing::Test {
     cairo_t* cr = cairo_create(surface_.get());
     app::paint_stage_background(cr, transform_);
     {
-      app::CairoCanvas canvas(cr, transform_, images_);
+      app::CairoCanvas canvas(cr, transform_, images_, *texts_);
       draw(canvas);
     }
     cairo_destroy(cr);
@@ -110,6 +110,8 @@ class CairoCanvasTest : public ::testing::Test {
 
   TempFolder folder_;
   app::ImageCache images_{folder_.path().string()};
+  app::TextLayoutCache shared_texts_;  // kept across the renders of a test, as a window keeps it
+  app::TextLayoutCache* texts_ = &shared_texts_;
   Surface surface_;
   app::StageTransform transform_;
 };
@@ -374,6 +376,35 @@ TEST_F(CairoCanvasTest, TextTakesWordsAsTheyAreAndSurvivesBadBytes) {
   EXPECT_GT(ink().x1 - ink().x0, 2 * plain);
   render_shape(text("bad \xff\xfe bytes", 100, 100, 600, 100));
   EXPECT_GT(ink().count, 20);
+}
+
+TEST_F(CairoCanvasTest, CachedTextFollowsChangesToTheWordsInTheSameBox) {
+  Shape s = text("Hi", 100, 100, 600, 100);
+  render_shape(s);
+  Ink short_words = ink();
+  s.text = "Hello there, friends";  // the same shape, its words changed
+  render_shape(s);
+  Ink long_words = ink();
+  EXPECT_GT(long_words.x1 - long_words.x0, 3 * (short_words.x1 - short_words.x0));
+  // The same as drawing it with nothing cached.
+  app::TextLayoutCache fresh;
+  texts_ = &fresh;
+  render_shape(s);
+  EXPECT_EQ(ink().count, long_words.count);
+  EXPECT_EQ(ink().x0, long_words.x0);
+}
+
+TEST_F(CairoCanvasTest, TextCacheKeepsAtMostItsCapacityAndRedrawsWhatItDropped) {
+  app::TextLayoutCache small(3);
+  texts_ = &small;
+  Shape first = text("word 0", 100, 100, 600, 100);
+  render_shape(first);
+  Ink drawn = ink();
+  for (int i = 1; i < 10; ++i) render_shape(text("word " + std::to_string(i), 100, 100, 600, 100));
+  EXPECT_EQ(small.size(), 3u);
+  render_shape(first);  // long since dropped
+  EXPECT_EQ(ink().count, drawn.count);
+  EXPECT_EQ(small.size(), 3u);
 }
 
 // --- Images ---
