@@ -82,14 +82,32 @@ std::string button(const std::string& caption, double w, double h, const std::st
                       {cx - r, cy}, {cx - r * 0.7, cy + r * 0.7}, {cx, cy + r}},
                      "#ffffff", 3));
     s.push_back(polygon({{cx + r * 0.4, cy}, {cx + r * 1.5, cy}, {cx + r, cy + r * 0.6}}, "#ffffff"));
+  } else if (style == "start" && caption.empty()) {
+    // A right arrow: "go on from here".
+    double a = r * 1.3;
+    s.push_back(rect(cx - a * 1.1, cy - a * 0.25, a * 1.2, a * 0.5, "#ffffff", "#ffffff", 1, 0));
+    s.push_back(polygon({{cx + a * 0.05, cy - a * 0.8}, {cx + a * 1.1, cy}, {cx + a * 0.05, cy + a * 0.8}}, "#ffffff"));
+  } else if (style == "eraser" && caption.empty()) {
+    // A tilted eraser block with its rubbed-out trail.
+    s.push_back(polygon({{cx - r * 0.9, cy + r * 0.2}, {cx + r * 0.1, cy - r * 0.8}, {cx + r * 0.9, cy},
+                         {cx - r * 0.1, cy + r}},
+                        "#ffffff"));
+    s.push_back(line({{cx - r * 0.5, cy - r * 0.2}, {cx + r * 0.3, cy + r * 0.6}}, fill, 2));
   } else if (style == "sound" && caption.empty()) {
     s.push_back(polygon({{cx - r, cy - r * 0.4}, {cx - r * 0.4, cy - r * 0.4}, {cx + r * 0.2, cy - r},
                          {cx + r * 0.2, cy + r}, {cx - r * 0.4, cy + r * 0.4}, {cx - r, cy + r * 0.4}},
                         "#ffffff"));
     s.push_back(line({{cx + r * 0.5, cy - r * 0.5}, {cx + r * 0.8, cy}, {cx + r * 0.5, cy + r * 0.5}}, "#ffffff", 2));
   }
-  if (!caption.empty())
+  if (!caption.empty() && (style == "pause" || style == "play")) {
+    // The icon keeps the face; the caption reads on a tag just below it.
+    double tw = std::max(w, 9.0 * static_cast<double>(caption.size()) + 12), th = 18;
+    double tx = shift + (w - tw) / 2, ty = shift + h + 3;
+    s.push_back(rect(tx, ty, tw, th, "#ffffffe0", edge, 1, 5));
+    s.push_back(label(caption, tx + 2, ty, tw - 4, th, 12, "#3c2a70", true));
+  } else if (!caption.empty()) {
     s.push_back(label(caption, shift + 2, shift, w - 4, h, text_size(caption, w - 4, h), text_color, true));
+  }
   return list(s);
 }
 
@@ -160,11 +178,29 @@ std::string drop_target(const std::string& word, double w, double h) {
                label(word, 4, 0, w - 8, h - 8, text_size(word, w - 8, h - 8), "#7a4a00", false)});
 }
 
-std::string instruction(const std::string& caption) {
+std::string instruction(const std::string& caption, int entrance) {
   double w = std::max(260.0, 11.0 * static_cast<double>(caption.size()) + 70), h = 56;
-  return list({rect(0, 0, w, h, "#fffef0", "#4a7bd0", 3, 14),
-               polygon({{14, 18}, {24, 18}, {34, 10}, {34, 46}, {24, 38}, {14, 38}}, "#4a7bd0"),
-               label(caption, 46, 0, w - 56, h, 18, "#1d2f57", true)});
+  auto speaker = [](const std::string& f) {
+    return polygon({{14, 18}, {24, 18}, {34, 10}, {34, 46}, {24, 38}, {14, 38}}, "#4a7bd0", f);
+  };
+  std::string full = entrance > 0 ? frames(entrance + 1, 100000) : "";
+  std::vector<std::string> s;
+  // The entrance: the panel opens out from its speaker end in steps, the
+  // speaker mark standing from the first frame; the caption comes with the
+  // full panel.
+  int steps = std::min(entrance, 6);
+  for (int i = 0; i < steps; ++i) {
+    int from = 1 + i * entrance / steps, to = (i + 1) * entrance / steps;
+    double k = static_cast<double>(i + 1) / (steps + 1);
+    double sw = h + (w - h) * k, sh = h * (0.7 + 0.3 * k), sy = (h - sh) / 2;
+    std::string f = frames(from, std::max(from, to));
+    s.push_back(rect(0, sy, sw, sh, "#fffef0", "#4a7bd0", 3, std::min(14.0, sh / 4), f));
+    s.push_back(speaker(f));
+  }
+  s.push_back(rect(0, 0, w, h, "#fffef0", "#4a7bd0", 3, 14, full));
+  s.push_back(speaker(full));
+  s.push_back(label(caption, 46, 0, w - 56, h, 18, "#1d2f57", true, full));
+  return list(s);
 }
 
 std::string scene(const std::string& caption, int last) {
@@ -182,10 +218,13 @@ std::string scene(const std::string& caption, int last) {
   return list(s);
 }
 
-std::string tracing_pad(const std::string& letters, double w, double h) {
-  std::vector<std::string> s{rect(0, 0, w, h, "#ffffff", "#7f8c8d", 2, 6)};
-  for (int i = 1; i <= 3; ++i) s.push_back(line({{10, h * i / 4}, {w - 10, h * i / 4}}, "#c8d6e5", 1));
-  s.push_back(label(letters, 10, 0, w - 20, h, std::min(h * 0.6, 120.0), "#c9c9c9", false));
+std::string tracing_pad(const std::string& letters, double x, double y, double w, double h) {
+  std::vector<std::string> s{rect(x, y, w, h, "#ffffff", "#7f8c8d", 2, 6)};
+  for (int i = 1; i <= 3; ++i) s.push_back(line({{x + 10, y + h * i / 4}, {x + w - 10, y + h * i / 4}}, "#c8d6e5", 1));
+  // Large and pale, but small enough to stand on one line of the pad.
+  double by_width = letters.empty() ? 120.0 : (w - 20) * 1.5 / static_cast<double>(letters.size());
+  double size = std::max(12.0, std::min({h * 0.6, 120.0, by_width}));
+  s.push_back(label(letters, x + 10, y, w - 20, h, size, "#c9c9c9", false));
   return list(s);
 }
 

@@ -7,7 +7,10 @@
 namespace runtime::activity_pictures {
 
 // A rounded button face with a caption; `style` is plain, option, replay,
-// start, pause, play, sound or eraser. `state` is up, over or down.
+// start, pause, play, sound or eraser. `state` is up, over or down. Without
+// a caption, replay, start, sound and eraser faces carry a glyph (a turning
+// arrow, a right arrow, a speaker, an eraser); pause and play always show
+// their icon and put a caption on a tag below the face.
 std::string button(const std::string& caption, double w, double h, const std::string& style,
                    const std::string& state);
 // A card that shows a word or number.
@@ -21,12 +24,15 @@ std::string blink(int frames);
 // A drag item and a drop target, distinct in colour and outline.
 std::string drag_item(const std::string& word, double w, double h);
 std::string drop_target(const std::string& word, double w, double h);
-// An instruction's box with its caption and a speaker mark.
-std::string instruction(const std::string& caption);
+// An instruction's box with its caption and a speaker mark. Over frames 1
+// to `entrance` the box opens out step by step; from the frame after, it
+// stands in full (0: in full from frame 1).
+std::string instruction(const std::string& caption, int entrance);
 // A scene's frame with its caption and a dot that runs along the bottom
 // while the scene plays (frames 1 to `last`).
 std::string scene(const std::string& caption, int last);
-// The letters to trace, large and pale, on a ruled pad.
-std::string tracing_pad(const std::string& letters, double w, double h);
+// The letters to trace, large and pale, on a ruled pad whose box is
+// [x, y, w, h] in the pad's own coordinates.
+std::string tracing_pad(const std::string& letters, double x, double y, double w, double h);
 
 }  // namespace runtime::activity_pictures

@@ -1,5 +1,7 @@
 #include "runtime/instruction_clip.h"
 
+#include <algorithm>
+
 #include "runtime/activity_kinds.h"
 #include "runtime/activity_pictures.h"
 
@@ -8,6 +10,8 @@ namespace runtime {
 using namespace activity;
 
 namespace {
+
+constexpr int kEntranceFrames = 18;
 
 void expand_instruction(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
   check_keys(e, with_common({"cue", "rest", "replay", "caption"}), "instruction " + name);
@@ -24,7 +28,10 @@ void expand_instruction(const std::string& name, const YAML::Node& e, engine::Ki
   if (YAML::Node r = e["replay"])
     wire_jump_button(b, r, {"replay", "", "", "", cue.frame, "", "replay", 40, 40}, out);
   std::string caption = e["caption"] ? text_of(e["caption"], "caption") : "Listen!";
-  b.picture(activity_pictures::instruction(caption));
+  // The default panel makes its entrance over the frames before the cue
+  // (at most the first 18) and stands in full from the cue frame on.
+  int entrance = std::min(kEntranceFrames, cue.frame - 1);
+  b.picture(activity_pictures::instruction(caption, entrance));
   b.finish(e, out);
 }
 

@@ -11,7 +11,7 @@ using namespace activity;
 namespace {
 
 void expand_pad(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
-  check_keys(e, with_common({"letters", "size", "guide"}), "tracing_pad " + name);
+  check_keys(e, with_common({"letters", "size", "box", "guide"}), "tracing_pad " + name);
   ClassBuilder b(name);
   b.step(1, "{set: {field: isDrawingReady, value: false}}");
   b.step(1, "{wire_window: {event: press, handler: onDrawReady}}");
@@ -27,8 +27,18 @@ void expand_pad(const std::string& name, const YAML::Node& e, engine::KindOutput
             "{line_to: {x: mouse_x, y: mouse_y, width: 2, color: \"#FF0000\"}}, "
             "{set: {field: startX, number: mouse_x}}, {set: {field: startY, number: mouse_y}}]}");
   b.handler("onDrawStop", "{set: {field: isDrawingReady, value: false}}");
+  // The pad stands at its parent's origin, so the writing area is drawn
+  // where the box puts it; without a box it fills [0, 0, size].
+  double x = 0, y = 0;
   auto [w, h] = e["size"] ? point_of(e["size"], "size") : std::pair<double, double>{500, 200};
-  b.picture(activity_pictures::tracing_pad(e["letters"] ? text_of(e["letters"], "letters") : "", w, h));
+  if (YAML::Node box = e["box"]) {
+    if (e["size"]) fail(box, "tracing_pad " + name + ": give box or size, not both");
+    if (!box.IsSequence() || box.size() != 4) fail(box, "box must be [x, y, w, h]");
+    x = number_of(box[0], "box x"), y = number_of(box[1], "box y");
+    w = number_of(box[2], "box w"), h = number_of(box[3], "box h");
+  }
+  if (w <= 0 || h <= 0) fail(e["box"] ? e["box"] : e["size"], "the writing area needs a width and height above 0");
+  b.picture(activity_pictures::tracing_pad(e["letters"] ? text_of(e["letters"], "letters") : "", x, y, w, h));
   b.finish(e, out);
 }
 

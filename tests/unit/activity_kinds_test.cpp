@@ -1,19 +1,47 @@
 // The activity kinds reject bad parameters with the line of the module entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/module_reader.h"
+#include "engine/picture.h"
 #include "runtime/runtime.h"
 
 namespace {
 
-std::string first_error(const std::string& cls) {
+engine::ReadResult read_with(const std::string& cls) {
   engine::KindRegistry kinds;
   runtime::register_runtime(kinds);
   std::string text = "module: m\nroot: main\nclasses:\n  main:\n    place: [{name: x, class: c}]\n  c:\n" + cls;
-  auto result = engine::read_module(text, "m.yaml", kinds);
+  return engine::read_module(text, "m.yaml", kinds);
+}
+
+std::string first_error(const std::string& cls) {
+  auto result = read_with(cls);
   return result.errors.empty() ? "" : result.errors.front();
+}
+
+// The class `name` of module class entry `cls` as read.
+const engine::ClassDef& expanded(const std::string& cls, const std::string& name = "c") {
+  static std::vector<std::shared_ptr<const engine::Module>> kept;
+  auto result = read_with(cls);
+  EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors.front());
+  if (!result.module) throw std::runtime_error("module not read");
+  kept.push_back(result.module);
+  const engine::ClassDef* def = result.module->find(name);
+  if (!def) throw std::runtime_error("no class " + name);
+  return *def;
+}
+
+int shapes_on(const engine::Picture& p, int frame, engine::ShapeType type) {
+  int n = 0;
+  for (auto& s : p) n += s.shows_on(frame) && s.type == type;
+  return n;
 }
 
 TEST(ActivityKinds, BadParametersAreErrors) {
@@ -31,6 +59,9 @@ TEST(ActivityKinds, BadParametersAreErrors) {
       {"    kind: reveal\n    buttons: [{button: b, handler: h}, {button: b, handler: h2}]\n", "listed twice"},
       {"    kind: sound_buttons\n    buttons: [{button: b, handler: fl_ClickToPlayStopSound}]\n", "needs sound"},
       {"    kind: instruction\n    frames: 5\n    cue: {frame: 19, file: \"snd/a.mp3\"}\n", "at least 19"},
+      {"    kind: tracing_pad\n    box: [0, 0, 100]\n", "box must be [x, y, w, h]"},
+      {"    kind: tracing_pad\n    box: [0, 0, 100, 50]\n    size: [100, 50]\n", "box or size, not both"},
+      {"    kind: tracing_pad\n    box: [0, 0, 0, 50]\n", "width and height above 0"},
   };
   for (const Case& c : cases) {
     std::string error = first_error(c.entry);
@@ -42,6 +73,7 @@ TEST(ActivityKinds, BadParametersAreErrors) {
 TEST(ActivityKinds, EveryFormExpandsCleanly) {
   for (const char* entry : {
            "    kind: tracing_pad\n    letters: Aa\n",
+           "    kind: tracing_pad\n    letters: Aa\n    box: [150, 150, 500, 260]\n",
            "    kind: sound_toggle\n    targets: []\n",
            "    kind: sound_toggle\n    reversed: {file: \"snd/n.mp3\"}\n",
            "    kind: jump_button\n    button: b\n    handler: h\n    to: ssa\n    stop: true\n",
@@ -49,6 +81,100 @@ TEST(ActivityKinds, EveryFormExpandsCleanly) {
            "    kind: answer_clip\n    mark: cross\n    cue: {frame: 12, file: \"snd/no.mp3\", field: 9}\n",
        })
     EXPECT_EQ(first_error(entry), "") << entry;
+}
+
+// Jump buttons without a caption carry an arrow, so none is a blank face;
+// with a caption, the caption alone says where it leads.
+TEST(ActivityKinds, JumpButtonFaceIsNeverBlank) {
+  const std::string jump = "    kind: jump_button\n    button: b\n    handler: h\n    to: ssa\n    labels: {}\n";
+  auto& bare = expanded(jump, "c__b");
+  EXPECT_GE(shapes_on(bare.picture, 1, engine::ShapeType::Polygon), 1);
+  EXPECT_GE(shapes_on(bare.over, 1, engine::ShapeType::Polygon), 1);
+  EXPECT_GE(shapes_on(bare.down, 1, engine::ShapeType::Polygon), 1);
+  auto& captioned = expanded(jump + "    caption: \"Go on\"\n", "c__b");
+  EXPECT_EQ(shapes_on(captioned.picture, 1, engine::ShapeType::Polygon), 0);
+  EXPECT_EQ(shapes_on(captioned.picture, 1, engine::ShapeType::Text), 1);
+}
+
+// A toggle's caption stands below its face, so the pause and play icons
+// are never covered.
+TEST(ActivityKinds, ToggleCaptionStandsBelowItsIcon) {
+  auto& pause = expanded("    kind: sound_toggle\n    pause: {caption: \"Pause\", size: [40, 40]}\n", "c__button_1");
+  int texts = 0;
+  for (auto* p : {&pause.picture, &pause.over, &pause.down})
+    for (auto& s : *p)
+      if (s.type == engine::ShapeType::Text) {
+        ++texts;
+        EXPECT_GE(s.y, 40) << s.text;
+      }
+  EXPECT_EQ(texts, 3);
+  // The icon's two bars are still there.
+  EXPECT_GE(shapes_on(pause.picture, 1, engine::ShapeType::Rect), 3);
+}
+
+// The writing area is drawn in the pad's box; without one, from (0, 0).
+TEST(ActivityKinds, TracingPadDrawsItsAreaInItsBox) {
+  struct Case {
+    const char* params;
+    double x, y, w, h;
+  } cases[] = {
+      {"", 0, 0, 500, 200},
+      {"    size: [300, 120]\n", 0, 0, 300, 120},
+      {"    box: [150, 150, 500, 260]\n", 150, 150, 500, 260},
+  };
+  for (const Case& c : cases) {
+    auto& pad = expanded(std::string("    kind: tracing_pad\n    letters: \"Aa Bb\"\n") + c.params);
+    ASSERT_FALSE(pad.picture.empty());
+    const engine::Shape& area = pad.picture.front();
+    EXPECT_EQ(area.type, engine::ShapeType::Rect);
+    EXPECT_DOUBLE_EQ(area.x, c.x) << c.params;
+    EXPECT_DOUBLE_EQ(area.y, c.y) << c.params;
+    EXPECT_DOUBLE_EQ(area.w, c.w) << c.params;
+    EXPECT_DOUBLE_EQ(area.h, c.h) << c.params;
+    for (auto& s : pad.picture) {
+      engine::Rect r = s.bounds();
+      EXPECT_GE(r.x, c.x - 2) << c.params;
+      EXPECT_GE(r.y, c.y - 2) << c.params;
+      EXPECT_LE(r.x + r.w, c.x + c.w + 2) << c.params;
+      EXPECT_LE(r.y + r.h, c.y + c.h + 2) << c.params;
+    }
+  }
+}
+
+// The default instruction panel opens out over the frames before its cue
+// (at most 18) and stands in full, caption shown, from the cue frame on.
+TEST(ActivityKinds, InstructionPanelEntersBeforeItsCue) {
+  struct Case {
+    int cue, rest;
+  } cases[] = {{19, 19}, {23, 23}, {16, 16}, {2, 2}, {20, 64}, {1, 1}};
+  for (const Case& c : cases) {
+    std::string entry = "    kind: instruction\n    cue: {frame: " + std::to_string(c.cue) +
+                        ", file: \"snd/a.mp3\", stop_all_before: false}\n    rest: " + std::to_string(c.rest) +
+                        "\n    caption: \"Do activity A\"\n";
+    auto& ins = expanded(entry);
+    engine::Rect full = engine::picture_bounds(ins.picture, c.cue);
+    int last_entrance = std::min(18, c.cue - 1);
+    double width = 0;
+    for (int f = 1; f <= last_entrance; ++f) {
+      engine::Rect r = engine::picture_bounds(ins.picture, f);
+      EXPECT_FALSE(r.empty()) << "cue " << c.cue << " frame " << f;
+      EXPECT_GE(r.w, width) << "cue " << c.cue << " frame " << f;
+      EXPECT_LT(r.w, full.w) << "cue " << c.cue << " frame " << f;
+      EXPECT_EQ(shapes_on(ins.picture, f, engine::ShapeType::Text), 0) << "cue " << c.cue << " frame " << f;
+      width = r.w;
+    }
+    for (int f = last_entrance + 1; f <= c.rest; ++f) {
+      engine::Rect r = engine::picture_bounds(ins.picture, f);
+      EXPECT_DOUBLE_EQ(r.w, full.w) << "cue " << c.cue << " frame " << f;
+      EXPECT_DOUBLE_EQ(r.h, full.h) << "cue " << c.cue << " frame " << f;
+      EXPECT_EQ(shapes_on(ins.picture, f, engine::ShapeType::Text), 1) << "cue " << c.cue << " frame " << f;
+    }
+  }
+  // The entrance moves: over 18 frames the panel shows at least four sizes.
+  auto& usual = expanded("    kind: instruction\n    cue: {frame: 19, file: \"snd/a.mp3\"}\n");
+  std::set<double> widths;
+  for (int f = 1; f <= 18; ++f) widths.insert(engine::picture_bounds(usual.picture, f).w);
+  EXPECT_GE(widths.size(), 4u);
 }
 
 }  // namespace
