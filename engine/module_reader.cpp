@@ -19,9 +19,13 @@
 // box: [x, y, w, h]}, with fill, stroke, width, radius, size, bold, align,
 // color and frames: [from, to].
 //
-// Steps are documented at parse_step below.
+// Steps are documented at parse_step below. No key may be given twice in a
+// mapping (classes, labels, handlers, cases and tables included), and YAML
+// aliases (*name) are refused.
 #include "engine/module_reader.h"
 #include "engine/object.h"
+
+#include <yaml-cpp/eventhandler.h>
 
 #include <cmath>
 #include <set>
@@ -70,6 +74,32 @@ class Reader : public KindOutput {
   std::vector<std::string> errors_;
   long budget_ = kNodeBudget;
 };
+
+// Aliases let a few lines stand for an exponential number of nodes (and
+// module files never need them): the first one found, by its line, or 0.
+class AliasFinder : public YAML::EventHandler {
+ public:
+  int line = 0;
+  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentEnd() override {}
+  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
+    if (!line) line = mark.line + 1;
+  }
+  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+  void OnSequenceEnd() override {}
+  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+  void OnMapEnd() override {}
+};
+
+int first_alias_line(const std::string& input) {
+  std::istringstream in(input);
+  YAML::Parser parser(in);
+  AliasFinder finder;
+  parser.HandleNextDocument(finder);
+  return finder.line;
+}
 
 // Scalars -----------------------------------------------------------------
 
@@ -131,9 +161,11 @@ Value literal(const YAML::Node& n) {
 
 void Reader::keys(const YAML::Node& map, std::initializer_list<const char*> allowed, const std::string& what) {
   if (!map.IsMap()) throw ReadError(line_of(map), what + " must be a mapping");
+  std::set<std::string> seen;
   for (auto it = map.begin(); it != map.end(); ++it) {
     spend();
     std::string key = it->first.IsScalar() ? it->first.Scalar() : "?";
+    if (!seen.insert(key).second) throw ReadError(line_of(it->first), "key \"" + key + "\" given twice in " + what);
     bool ok = false;
     for (const char* a : allowed) ok = ok || key == a;
     if (!ok) throw ReadError(line_of(it->first), "unknown key \"" + key + "\" in " + what);
@@ -175,6 +207,11 @@ ReadResult Reader::read(const std::string& input) {
   }
   YAML::Node doc;
   try {
+    if (int line = first_alias_line(input)) {
+      error(line, "aliases (*name) are not allowed in module files");
+      result.errors = errors_;
+      return result;
+    }
     doc = YAML::Load(input);
   } catch (const YAML::Exception& e) {
     error(e.mark.line + 1, e.msg);
@@ -188,8 +225,16 @@ ReadResult Reader::read(const std::string& input) {
     module_->file = file_;
     YAML::Node classes = doc["classes"];
     if (!classes || !classes.IsMap()) throw ReadError(line_of(doc), "classes must be a mapping of class entries");
-    for (auto it = classes.begin(); it != classes.end(); ++it) explicit_.insert(it->first.Scalar());
+    std::set<std::string> duplicates;
     for (auto it = classes.begin(); it != classes.end(); ++it) {
+      const std::string name = text(it->first, "a class name");
+      if (!explicit_.insert(name).second) {
+        error(line_of(it->first), "class " + name + " defined twice");
+        duplicates.insert(name);
+      }
+    }
+    for (auto it = classes.begin(); it != classes.end(); ++it) {
+      if (duplicates.count(it->first.Scalar())) continue;
       try {
         expand(it->first.Scalar(), it->second);
       } catch (const ReadError& e) {
@@ -282,6 +327,8 @@ void Reader::parse_class(const std::string& name, const YAML::Node& entry) {
   if (YAML::Node labels = entry["labels"]) {
     if (!labels.IsMap()) throw ReadError(line_of(labels), "labels must map label names to frames");
     for (auto it = labels.begin(); it != labels.end(); ++it) {
+      const std::string label = text(it->first, "a label");
+      if (cls->frame_of(label)) throw ReadError(line_of(it->first), "label " + label + " given twice");
       int f = whole(it->second, "label frame");
       if (f < 1 || f > cls->frames) throw ReadError(line_of(it->second), "label " + it->first.Scalar() + " outside the timeline");
       cls->labels.emplace_back(it->first.Scalar(), f);
@@ -318,8 +365,11 @@ void Reader::parse_class(const std::string& name, const YAML::Node& entry) {
   }
   if (YAML::Node handlers = entry["handlers"]) {
     if (!handlers.IsMap()) throw ReadError(line_of(handlers), "handlers must map names to steps");
-    for (auto it = handlers.begin(); it != handlers.end(); ++it)
-      cls->handlers[text(it->first, "handler name")] = parse_script(it->second, 0);
+    for (auto it = handlers.begin(); it != handlers.end(); ++it) {
+      const std::string handler = text(it->first, "handler name");
+      if (cls->handlers.count(handler)) throw ReadError(line_of(it->first), "handler " + handler + " defined twice");
+      cls->handlers[handler] = parse_script(it->second, 0);
+    }
   }
   module_->classes[name] = cls;
 }
@@ -502,8 +552,11 @@ Step Reader::parse_step(const YAML::Node& n, int nesting) {
     if (n["on"]) s.path = text(n["on"], "switch target");
     if (YAML::Node cases = n["cases"]) {
       if (!cases.IsMap()) throw ReadError(line_of(cases), "cases must map numbers to steps");
-      for (auto it = cases.begin(); it != cases.end(); ++it)
-        s.cases[whole(it->first, "case")] = parse_script(it->second, nesting + 1);
+      for (auto it = cases.begin(); it != cases.end(); ++it) {
+        int k = whole(it->first, "case");
+        if (s.cases.count(k)) throw ReadError(line_of(it->first), "case " + std::to_string(k) + " given twice");
+        s.cases[k] = parse_script(it->second, nesting + 1);
+      }
     }
     if (n["default"]) s.else_steps = parse_script(n["default"], nesting + 1);
     return s;
@@ -580,7 +633,11 @@ Step Reader::parse_step(const YAML::Node& n, int nesting) {
     s.field = text(a["into"], "into");
     YAML::Node t = a["table"];
     if (!t || !t.IsMap()) throw ReadError(s.line, "map_name needs a table");
-    for (auto it = t.begin(); it != t.end(); ++it) s.table[text(it->first, "name")] = text(it->second, "target");
+    for (auto it = t.begin(); it != t.end(); ++it) {
+      const std::string name = text(it->first, "name");
+      if (s.table.count(name)) throw ReadError(line_of(it->first), "name " + name + " given twice in the table");
+      s.table[name] = text(it->second, "target");
+    }
   } else if (op == "move_to" || op == "line_to") {
     keys(a, {"on", "x", "y", "width", "color"}, op);
     s.op = op == "move_to" ? Op::MoveTo : Op::LineTo;

@@ -5,15 +5,18 @@
 // first wired; nothing is ever removed. A handler is known by its written
 // name within the class that owns it.
 // Rule 13: the pointer's target is the topmost shown object under it that
-// takes the mouse (a button, or a clip with a mouse handler); a hidden object
-// and all inside it take nothing. Press goes to the target, release to the
-// object under the pointer (while dragging, the dragged clip), click when
-// press and release hit the same object. Click, press and release bubble
-// from the target through its ancestors. Roll-over and roll-out follow the
-// chain under the pointer, re-evaluated on each move and after each tick.
+// takes the mouse (a button, or a clip with a mouse handler): the picture
+// of a clip that neither takes the mouse nor lies inside one that does lets
+// the pointer through. A hidden object and all inside it take nothing, not
+// even a roll-out. Press goes to the target, release to the object under
+// the pointer (while dragging, the dragged clip), click when press and
+// release hit the same object. Click, press and release bubble from the
+// target through its ancestors. Roll-over and roll-out follow the chain
+// under the pointer, re-evaluated on each move and after each tick.
 // Rule 14: window listeners get press, move and release anywhere, after the
-// controls' own handling.
+// controls' own handling; a move only when the pointer moved.
 // Rule 15: the hand cursor shows over buttons and over clips given it.
+// Rule 18 (its mouse half): the release ends the drag going on.
 #include <algorithm>
 #include <functional>
 
@@ -41,30 +44,31 @@ bool own_hit(const Object& o, double lx, double ly) {
   return picture_contains(o.def->picture, o.frame, lx, ly);
 }
 
+// Shown on the stage: itself and every ancestor shown, none removed.
+bool shown_on_stage(const Object& o) {
+  for (const Object* a = &o; a; a = a->parent)
+    if (!a->visible || a->removed) return false;
+  return true;
+}
+
 }  // namespace
 
 Object* Player::target_at(double x, double y) const {
-  // Depth first from the top: the deepest object that takes the mouse and
-  // whose picture, or a shown descendant's, lies under the point.
-  std::function<Object*(Object&, double, double, bool&)> find = [&](Object& o, double px, double py,
-                                                                    bool& hit) -> Object* {
-    hit = false;
+  // From the top of the painting order down: the first picture under the
+  // point that belongs to an object taking the mouse, or to something inside
+  // one, gives that object (the innermost such). Pictures of objects that
+  // take nothing, and nothing inside one, let the pointer through.
+  std::function<Object*(Object&, double, double, Object*)> find = [&](Object& o, double px, double py,
+                                                                     Object* taker) -> Object* {
     if (!o.visible || o.removed) return nullptr;
+    if (o.takes_mouse()) taker = &o;
     double lx = px - o.x, ly = py - o.y;
-    for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) {
-      bool child_hit = false;
-      if (Object* t = find(**it, lx, ly, child_hit)) return t;
-      if (child_hit) {
-        hit = true;
-        break;
-      }
-    }
-    if (!hit) hit = own_hit(o, lx, ly);
-    if (hit && o.takes_mouse()) return &o;
+    for (auto it = o.children.rbegin(); it != o.children.rend(); ++it)
+      if (Object* t = find(**it, lx, ly, taker)) return t;
+    if (taker && own_hit(o, lx, ly)) return taker;
     return nullptr;
   };
-  bool hit = false;
-  return find(*stage_, x, y, hit);
+  return find(*stage_, x, y, nullptr);
 }
 
 bool Player::hand_cursor() const {
@@ -73,36 +77,47 @@ bool Player::hand_cursor() const {
   return false;
 }
 
+// A module that a handler loaded arrives at its frame 1 when the handler
+// ends, as one loaded by a frame script does when that script ends.
+void Player::settle(Object& owner, int depth) {
+  if (!owner.removed) run_first_scripts(owner, depth);
+}
+
 void Player::dispatch(Object& target, Event event, int depth) {
-  std::vector<std::shared_ptr<Object>> chain;
-  for (Object* o = &target; o; o = o->parent) chain.push_back(o->shared_from_this());
+  // Rule 11: the chain and every handler list along it are copied when
+  // dispatch starts, with their owners kept alive: handlers wired meanwhile
+  // wait for the next event, and a handler whose clip or control a previous
+  // handler removed still runs.
   bool bubbles = event == Event::Click || event == Event::Press || event == Event::Release;
-  if (!bubbles) chain.resize(1);
-  ++dispatch_depth_;
-  for (auto& control : chain) {
-    auto wirings = control->wirings;  // copied when dispatch starts
-    for (auto& w : wirings) {
-      if (w.event != event) continue;
-      auto owner = w.owner.lock();
-      if (!owner) continue;
-      run_handler(*owner, w.handler, control.get(), depth);
-    }
+  struct Call {
+    std::shared_ptr<Object> control, owner;
+    std::string handler;
+  };
+  std::vector<Call> calls;
+  for (Object* o = &target; o; o = o->parent) {
+    for (auto& w : o->wirings)
+      if (auto owner = w.owner.lock(); owner && !owner->removed && w.event == event)
+        calls.push_back(Call{o->shared_from_this(), owner, w.handler});
+    if (!bubbles) break;
   }
-  --dispatch_depth_;
-  if (dispatch_depth_ == 0) graveyard_.clear();
+  Turn turn(*this);
+  for (auto& c : calls) {
+    run_handler(*c.owner, c.handler, c.control.get(), depth);
+    settle(*c.owner, depth);
+  }
 }
 
 void Player::dispatch_window(Event event) {
-  auto listeners = window_listeners_;
-  ++dispatch_depth_;
-  for (auto& l : listeners) {
-    if (l.event != event) continue;
-    auto owner = l.owner.lock();
-    if (!owner || owner->removed) continue;
-    run_handler(*owner, l.handler, nullptr, 0);
+  std::vector<std::pair<std::shared_ptr<Object>, std::string>> calls;
+  for (auto& l : window_listeners_)
+    if (auto owner = l.owner.lock(); owner && !owner->removed && l.event == event) calls.emplace_back(owner, l.handler);
+  {
+    Turn turn(*this);
+    for (auto& [owner, handler] : calls) {
+      run_handler(*owner, handler, nullptr, 0);
+      settle(*owner, 0);
+    }
   }
-  --dispatch_depth_;
-  if (dispatch_depth_ == 0) graveyard_.clear();
   // Listeners whose clip has left the stage can never be reached again.
   std::erase_if(window_listeners_, [](const WindowListener& l) {
     auto o = l.owner.lock();
@@ -122,8 +137,9 @@ void Player::update_over() {
   auto contains = [](auto& list, const std::shared_ptr<Object>& o) {
     return std::find(list.begin(), list.end(), o) != list.end();
   };
+  // A hidden control, or one inside a hidden clip, takes no roll-out.
   for (auto& o : old)
-    if (!o->removed && !contains(chain, o) && o->visible) dispatch(*o, Event::Out, 0);
+    if (!contains(chain, o) && shown_on_stage(*o)) dispatch(*o, Event::Out, 0);
   for (auto& o : chain)
     if (!contains(old, o) && !o->removed) dispatch(*o, Event::Over, 0);
 }
@@ -140,7 +156,7 @@ void Player::pointer_move(double x, double y) {
 }
 
 void Player::pointer_down(double x, double y) {
-  pointer_move(x, y);
+  if (x != pointer_.x || y != pointer_.y) pointer_move(x, y);
   pointer_down_ = true;
   Object* t = target_at(x, y);
   pressed_.reset();
@@ -152,15 +168,19 @@ void Player::pointer_down(double x, double y) {
 }
 
 void Player::pointer_up(double x, double y) {
-  pointer_move(x, y);
+  if (x != pointer_.x || y != pointer_.y) pointer_move(x, y);
   pointer_down_ = false;
   std::shared_ptr<Object> released;
-  if (auto d = dragged_.lock(); d && !d->removed) released = d;
+  auto dragged = dragged_.lock();
+  if (dragged && dragged->removed) dragged.reset();
+  if (dragged) released = dragged;
   else if (Object* t = target_at(x, y)) released = t->shared_from_this();
   auto pressed = pressed_.lock();
   pressed_.reset();
   if (released) dispatch(*released, Event::Release, 0);
   dispatch_window(Event::Release);
+  // Rule 18: the release ends the drag that was going on, wherever it happens.
+  if (dragged && dragged_.lock() == dragged) dragged_.reset();
   if (released && pressed == released && !released->removed) dispatch(*released, Event::Click, 0);
   update_over();
 }

@@ -16,6 +16,14 @@ Player::Player(Sound& sound, Host& host, ModuleSource& modules)
   stage_->playing = false;
 }
 
+Player::Turn::Turn(Player& p) : player(p) {
+  if (player.dispatch_depth_++ == 0) player.work_left_ = kMaxWorkPerTurn;
+}
+
+Player::Turn::~Turn() {
+  if (--player.dispatch_depth_ == 0) player.graveyard_.clear();
+}
+
 Player::~Player() {
   for (auto& c : stage_->children) remove_subtree(*c);
 }
@@ -27,6 +35,8 @@ Player::~Player() {
 std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, const ClassDef* def,
                                        const std::string& name, Object* parent, int placement_index,
                                        double x, double y) {
+  if (live_objects_ >= kMaxLiveObjects) return nullptr;
+  ++live_objects_;
   auto obj = std::make_shared<Object>(module, def, name);
   obj->parent = parent;
   obj->placement_index = placement_index;
@@ -45,6 +55,8 @@ std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, con
 // children whose run holds it and that are not placed are created.
 void Player::sync_children(Object& obj) {
   if (obj.is_button()) return;
+  int depth = 0;
+  for (Object* a = obj.parent; a; a = a->parent) ++depth;
   const auto& placements = obj.def->placements;
   std::vector<std::shared_ptr<Object>> leaving;
   for (auto& c : obj.children)
@@ -59,7 +71,9 @@ void Player::sync_children(Object& obj) {
     if (placed) continue;
     const ClassDef* def = obj.module->find(p.class_name);
     if (!def) continue;  // an unresolved class shows nothing; `course check` reports it
+    if (depth >= kMaxTreeDepth) continue;  // a class that places itself, endlessly
     auto child = create(obj.module, def, p.instance, &obj, i, p.x, p.y);
+    if (!child) continue;
     // Authored depth: below every child of a later placement, unless raised.
     auto pos = std::find_if(obj.children.begin(), obj.children.end(), [&](auto& c) {
       return c->raised || c->placement_index < 0 || c->placement_index > i;
@@ -69,7 +83,9 @@ void Player::sync_children(Object& obj) {
 }
 
 void Player::remove_subtree(Object& obj) {
+  if (obj.removed) return;
   obj.removed = true;
+  --live_objects_;
   if (obj.timeline_sound) sound_.stop(obj.timeline_sound), obj.timeline_sound = 0;
   for (auto& c : obj.children) remove_subtree(*c);
 }
@@ -91,7 +107,7 @@ void Player::remove(Object& child) {
 // Rule 3: arriving at the frame a timeline stands on runs its script again.
 // Rule 11: nested arrivals are bounded; past the bound they stop silently.
 void Player::arrive(Object& obj, int frame, int depth) {
-  if (depth > kMaxArrivalDepth || obj.removed) return;
+  if (depth > kMaxArrivalDepth || obj.removed || --work_left_ < 0) return;
   auto keep = obj.shared_from_this();
   obj.frame = frame;
   obj.arrived_tick = tick_;
@@ -164,9 +180,13 @@ Player::Flow Player::jump_to(Object& obj, const Step& step, bool play, int depth
 bool Player::jump(Object& obj, const std::string& label, bool play) {
   Step s;
   s.label = label;
-  if (jump_to(obj, s, play, 0) == Flow::End) return false;
-  update_over();
-  return true;
+  bool done;
+  {
+    Turn turn(*this);
+    done = jump_to(obj, s, play, 0) == Flow::Go;
+  }
+  if (done) update_over();
+  return done;
 }
 
 // Rule 6: a step stops the timeline and arrives at the neighbouring frame;
@@ -197,10 +217,10 @@ void Player::advance(Object& obj) {
 
 void Player::tick() {
   ++tick_;
-  ++dispatch_depth_;
-  advance(*stage_);
-  --dispatch_depth_;
-  if (dispatch_depth_ == 0) graveyard_.clear();
+  {
+    Turn turn(*this);
+    advance(*stage_);
+  }
   update_over();
   sound_.on_tick();
 }
@@ -211,13 +231,14 @@ std::shared_ptr<Object> Player::place(Object& parent, std::shared_ptr<const Modu
   const ClassDef* def = module ? module->find(cls) : nullptr;
   if (!def) return nullptr;
   auto obj = create(module, def, name, &parent, -1, x, y);
+  if (!obj) return nullptr;
   parent.children.push_back(obj);
-  ++dispatch_depth_;
-  obj->first_script_pending = false;
-  run_frame_script(*obj, 0);
-  if (obj->arrivals == 1) run_first_scripts(*obj, 0);
-  --dispatch_depth_;
-  if (dispatch_depth_ == 0) graveyard_.clear();
+  {
+    Turn turn(*this);
+    obj->first_script_pending = false;
+    run_frame_script(*obj, 0);
+    if (obj->arrivals == 1) run_first_scripts(*obj, 0);
+  }
   update_over();
   return obj;
 }

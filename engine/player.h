@@ -40,6 +40,12 @@ class Player {
   static constexpr double kStageWidth = 800, kStageHeight = 600;
   static constexpr int kFrameRate = 24;
   static constexpr int kMaxArrivalDepth = 64;
+  // Bounds that keep a faulty module from hanging or exhausting the player:
+  // nesting of the display tree, live objects, and steps plus arrivals run
+  // in one turn (a tick, a pointer event, a placement or a jump from outside).
+  static constexpr int kMaxTreeDepth = 128;
+  static constexpr long kMaxLiveObjects = 200'000;
+  static constexpr long kMaxWorkPerTurn = 250'000;
 
   Player(Sound& sound, Host& host, ModuleSource& modules);
   ~Player();
@@ -88,6 +94,14 @@ class Player {
   friend class Interpreter;
   friend class Dispatcher;
 
+  // One turn of outside input: the outermost one resets the work budget and,
+  // when it ends, frees the objects removed meanwhile.
+  struct Turn {
+    explicit Turn(Player& p);
+    ~Turn();
+    Player& player;
+  };
+
   struct Context {
     Object* self;
     Object* target;  // the control whose handler runs (the event's current target)
@@ -117,6 +131,7 @@ class Player {
 
   // Mouse.
   void dispatch(Object& target, Event event, int depth);
+  void settle(Object& owner, int depth);
   void dispatch_window(Event event);
   void update_over();
   void wire(Object& control, Event event, Object& owner, const std::string& handler);
@@ -133,6 +148,8 @@ class Player {
   std::shared_ptr<Object> stage_;
   long long tick_ = 0;
   int dispatch_depth_ = 0;
+  long work_left_ = kMaxWorkPerTurn;
+  long live_objects_ = 0;
   std::vector<std::shared_ptr<Object>> graveyard_;  // removed while a dispatch runs
 
   Point pointer_{-1, -1};

@@ -57,7 +57,7 @@ double number_of(const Value& v) {
 
 Player::Flow Player::run_handler(Object& owner, const std::string& handler, Object* target, int depth) {
   auto it = owner.def->handlers.find(handler);
-  if (it == owner.def->handlers.end() || owner.removed) return Flow::Go;
+  if (it == owner.def->handlers.end()) return Flow::Go;
   log("handler " + owner.path() + " " + handler);
   return run(it->second, Context{&owner, target, depth + 1});
 }
@@ -66,6 +66,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
   if (ctx.depth > kMaxArrivalDepth * 4) return Flow::End;
   auto keep = ctx.self->shared_from_this();
   for (const Step& s : script) {
+    if (--work_left_ < 0) return Flow::End;
     auto number = [&](const NumberSource& src, bool& ok) -> double {
       switch (src.kind) {
         case NumberSource::Kind::Literal: return src.value;
@@ -262,11 +263,13 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         // failure leaves the loader empty and says nothing.
         if (!s.field.empty()) ctx.self->fields[s.field] = std::string("loader");
         if (!s.field2.empty()) ctx.self->fields[s.field2] = "Content/" + s.file;
+        if (ctx.self->removed) break;
         auto module = modules_.load(s.file);
         if (!module) break;
         const ClassDef* root = module->find(module->root);
         if (!root) break;
         auto obj2 = create(module, root, "", ctx.self, -1, 0, 0);
+        if (!obj2) break;
         ctx.self->children.push_back(obj2);
         log("load " + s.file);
         break;

@@ -1,0 +1,210 @@
+// Scripts and handlers: step order, ending on absent children, removal
+// during dispatch, copied handler lists and bounded nesting.
+#include <gtest/gtest.h>
+
+#include "tests/unit/test_player.h"
+
+using enginetest::Files;
+using enginetest::TestPlayer;
+
+namespace {
+
+// A module whose root wires `btn` to handler h and whose handler is `steps`.
+std::string with_handler(const std::string& steps, const std::string& more = "") {
+  return R"(
+module: m
+root: main
+classes:
+  main:
+    frames: 3
+    labels: {two: 2, three: 3}
+    place:
+      - {name: btn, class: btn}
+      - {name: kid, class: kid, frames: [2, 3], at: [100, 0]}
+    scripts:
+      1: [stop, {wire: {control: btn, event: click, handler: h}}]
+      2: [stop, {set: {field: x, value: 5}}, {play_sound: two}]
+      3: [stop, {play_sound: three}, {show: nothere}, {play_sound: three_end}]
+    handlers:
+      h: )" + steps + R"(
+  btn:
+    kind: button
+    picture: [{rect: [0, 0, 20, 20]}]
+  kid:
+    scripts: {1: [{set: {on: parent, field: y, value: 7}}]}
+)" + more;
+}
+
+// Rule 9: a jump runs the whole arrival, children's first scripts included,
+// before the next step; a handler that jumps twice ends where the second
+// jump leads, the first destination's script having run in between.
+TEST(EngineScripts, JumpRunsWholeArrivalBeforeNextStep) {
+  TestPlayer t;
+  t.add("m", with_handler(R"([{goto_and_stop: two}, {set: {field: x2, number: {field: x}}},
+         {set: {field: y2, number: {field: y}}}, {goto_and_stop: three}, {play_sound: last}])"));
+  ASSERT_TRUE(t.load("m"));
+  t.started();
+  t.click("btn");
+  EXPECT_EQ(t.number("", "x2"), 5);
+  EXPECT_EQ(t.number("", "y2"), 7);
+  EXPECT_EQ(t.root()->frame, 3);
+  EXPECT_EQ(t.started(), (Files{"two", "three", "last"}));
+}
+
+// Rule 10: a step addressing an absent child ends the rest of the script or
+// handler; an end inside the destination's script does not end the handler
+// that jumped; a missing sound file ends nothing.
+struct EndCase {
+  const char* steps;
+  bool went_on;
+};
+
+class Ending : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(Ending, AbsentChildEndsTheRest) {
+  const EndCase& c = GetParam();
+  TestPlayer t;
+  t.add("m", with_handler(std::string("[") + c.steps + ", {set: {field: done, value: true}}]"));
+  ASSERT_TRUE(t.load("m"));
+  ASSERT_EQ(t.find("kid"), nullptr);
+  t.click("btn");
+  EXPECT_EQ(engine::truthy(t.field("", "done")), c.went_on) << c.steps;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule10, Ending,
+    ::testing::Values(EndCase{"{show: kid}", false}, EndCase{"{set: {on: kid, field: a, value: 1}}", false},
+                      EndCase{"{goto_and_play: {on: kid, to: 1}}", false}, EndCase{"{hide: btn.deeper}", false},
+                      EndCase{"{set_position: {on: btn, x: {x_of: kid}}}", false},
+                      EndCase{"{if: {hit: [btn, kid]}, then: [], else: []}", false},
+                      EndCase{"{if: {flag: f, on: kid}, else: []}", false}, EndCase{"{start_drag: \"$nofield\"}", false},
+                      EndCase{"{switch: n, on: kid, default: []}", false},
+                      EndCase{"{if: {flag: nope}, else: [{show: kid}]}", false},
+                      EndCase{"{play_sound: \"snd/missing.mp3\"}", true}, EndCase{"{show: btn}", true},
+                      EndCase{"{goto_and_stop: three}", true}, EndCase{"{stop_sound: unsetfield}", true}));
+
+TEST(EngineScripts, EndInDestinationScriptEndsOnlyThatScript) {
+  TestPlayer t;
+  t.add("m", with_handler("[{goto_and_stop: three}, {play_sound: after}]"));
+  ASSERT_TRUE(t.load("m"));
+  t.started();
+  t.click("btn");
+  EXPECT_EQ(t.started(), (Files{"three", "after"}));
+}
+
+// Rule 11: a handler that removes its own clip and the control dispatched
+// runs on without harm (steps on its own clip still work, its children are
+// gone); the other handlers copied at the start still run, and the click
+// still bubbles to the clips above.
+TEST(EngineScripts, HandlerMayRemoveItsOwnClip) {
+  TestPlayer t;
+  t.add("m", R"(
+module: m
+root: main
+classes:
+  main:
+    frames: 2
+    labels: {empty: 2}
+    place: [{name: box, class: box, frames: 1}]
+    scripts:
+      1: [stop, {wire: {control: box, event: click, handler: bubbled}}]
+      2: [stop]
+    handlers:
+      bubbled: [{play_sound: bubbled}]
+  box:
+    place: [{name: btn, class: btn}]
+    scripts: {1: [{wire: {control: btn, event: click, handler: h}}, {wire: {control: btn, event: click, handler: h2}}]}
+    handlers:
+      h: [{goto_and_stop: {on: parent, to: 2}}, {play_sound: after_removal}, {set: {field: gone, value: 1}},
+          {play_sound: self_still_there}, {show: btn}, {play_sound: unreached}]
+      h2: [{play_sound: second_handler}]
+  btn:
+    kind: button
+    picture: [{rect: [0, 0, 20, 20]}]
+)");
+  ASSERT_TRUE(t.load("m"));
+  auto box = t.at("box").shared_from_this();
+  std::weak_ptr<engine::Object> btn = t.at("box.btn").shared_from_this();
+  t.started();
+  t.click("box.btn");
+  EXPECT_EQ(t.find("box"), nullptr);
+  EXPECT_EQ(t.started(), (Files{"after_removal", "self_still_there", "second_handler", "bubbled"}));
+  EXPECT_EQ(box->field("gone"), engine::Value{1.0});
+  box.reset();
+  EXPECT_TRUE(btn.expired());  // freed once the dispatch is over
+}
+
+// Handler lists are copied when dispatch starts: handlers wired during a
+// click, on the control or on a clip the click bubbles to, wait for the next.
+TEST(EngineScripts, HandlerListsCopiedAtDispatchStart) {
+  TestPlayer t;
+  t.add("m", R"(
+module: m
+root: main
+classes:
+  main:
+    place: [{name: box, class: box}]
+    scripts: {1: [{wire: {control: box.btn, event: click, handler: first}}]}
+    handlers:
+      first: [{play_sound: first}, {wire: {control: box.btn, event: click, handler: on_control}},
+              {wire: {control: box, event: click, handler: on_parent}}]
+      on_control: [{play_sound: on_control}]
+      on_parent: [{play_sound: on_parent}]
+  box:
+    place: [{name: btn, class: btn}]
+  btn:
+    kind: button
+    picture: [{rect: [0, 0, 20, 20]}]
+)");
+  ASSERT_TRUE(t.load("m"));
+  t.started();
+  t.click("box.btn");
+  EXPECT_EQ(t.started(), Files{"first"});
+  t.click("box.btn");
+  EXPECT_EQ(t.started(), (Files{"first", "on_control", "on_parent"}));
+}
+
+// Nested arrivals are bounded; past the bound they stop silently. So are
+// endless self-placement and handlers that call themselves, however wide.
+struct BoundCase {
+  const char* name;
+  const char* classes;
+};
+
+class Bounds : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(Bounds, EndsWithoutHanging) {
+  TestPlayer t;
+  t.add("m", std::string("module: m\nroot: main\nclasses:\n") + GetParam().classes);
+  ASSERT_TRUE(t.load("m")) << GetParam().name;
+  t.tick(3);
+  t.click_at(5, 5);
+  EXPECT_TRUE(t.player.check_invariants().empty()) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule11, Bounds,
+    ::testing::Values(
+        BoundCase{"jump to itself", "  main:\n    scripts: {1: [{add_one: n}, {goto_and_play: 1}]}\n"},
+        BoundCase{"two jumps to itself, each arrival",
+                  "  main:\n    frames: 2\n    scripts: {1: [{goto_and_play: 1}, {goto_and_play: 1}]}\n"},
+        BoundCase{"a class that places itself", "  main:\n    place: [{name: me, class: main}]\n"},
+        BoundCase{"a class that places itself twice",
+                  "  main:\n    place: [{name: a, class: main}, {name: b, class: main}]\n"},
+        BoundCase{"a handler that calls itself twice",
+                  "  main:\n    place: [{name: btn, class: btn}]\n"
+                  "    scripts: {1: [{wire: {control: btn, event: click, handler: h}}]}\n"
+                  "    handlers: {h: [{call: h}, {call: h}]}\n"
+                  "  btn:\n    kind: button\n    picture: [{rect: [0, 0, 10, 10]}]\n"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(EngineScripts, NestedArrivalDepthIsBounded) {
+  TestPlayer t;
+  t.add("m", "module: m\nroot: main\nclasses:\n  main:\n    scripts: {1: [{add_one: n}, {goto_and_play: 1}]}\n");
+  ASSERT_TRUE(t.load("m"));
+  double n = t.number("", "n");
+  EXPECT_GT(n, 8);
+  EXPECT_LE(n, engine::Player::kMaxArrivalDepth + 2);
+}
+
+}  // namespace

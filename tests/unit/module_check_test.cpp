@@ -1,0 +1,85 @@
+// The module checker: what the steps of a module name must resolve.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/module_check.h"
+#include "engine/module_reader.h"
+
+namespace {
+
+std::vector<std::string> check(const std::string& text) {
+  static const engine::KindRegistry kinds;
+  auto r = engine::read_module(text, "Content/c.yaml", kinds);
+  if (!r.module) return {"unreadable: " + r.errors.front()};
+  return engine::check_module(*r.module);
+}
+
+// Lines 1-8 hold a root with a child `kid` (class k, with a label) and a
+// handler `h`; each case adds one step on line 9 of the root's frame 1.
+const char* kHead = R"(module: c
+root: main
+classes:
+  k:
+    frames: 3
+    labels: {go: 2}
+    place: [{name: inner, class: k2}]
+  k2: {}
+  main:
+    place: [{name: kid, class: k}]
+    handlers: {h: []}
+    scripts:
+      1:
+)";  // the step goes on line 14
+
+struct CheckCase {
+  const char* step;
+  const char* problem;  // empty: resolves
+};
+
+class Resolves : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(Resolves, ReportsWhatDoesNotResolve) {
+  const CheckCase& c = GetParam();
+  auto problems = check(std::string(kHead) + "        - " + c.step + "\n");
+  if (std::string(c.problem).empty()) {
+    EXPECT_TRUE(problems.empty()) << c.step << ": " << problems.front();
+    return;
+  }
+  ASSERT_EQ(problems.size(), 1u) << c.step;
+  EXPECT_EQ(problems[0].rfind("Content/c.yaml:14: ", 0), 0u) << problems[0];
+  EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Resolves,
+    ::testing::Values(CheckCase{"{goto_and_play: {on: kid, to: go}}", ""}, CheckCase{"{goto_and_play: {on: kid, to: 3}}", ""},
+                      CheckCase{"{show: kid.inner}", ""}, CheckCase{"{wire: {control: kid, event: click, handler: h}}", ""},
+                      CheckCase{"{show: \"$field\"}", ""}, CheckCase{"{show: \"@target\"}", ""},
+                      CheckCase{"{goto_and_play: {on: kid, to: went}}", "label \"went\""},
+                      CheckCase{"{goto_and_play: {on: kid, to: 4}}", "frame 4"},
+                      CheckCase{"{show: kidd}", "no child kidd"}, CheckCase{"{show: kid.outer}", "no child outer"},
+                      CheckCase{"{wire: {control: kid, event: click, handler: H}}", "no handler H"},
+                      CheckCase{"{call: nothing}", "no handler nothing"},
+                      CheckCase{"{if: {hit: [kid, nobody]}, then: []}", "no child nobody"},
+                      CheckCase{"{if: {flag: f}, then: [{show: ghost}]}", "no child ghost"}));
+
+TEST(ModuleCheck, ReportsUndefinedClassesAndParentPaths) {
+  auto problems = check(R"(module: c
+root: main
+classes:
+  main:
+    place:
+      - {name: kid, class: k}
+      - {name: lost, class: nowhere}
+  k:
+    scripts: {1: [{goto_and_play: {on: parent, to: nolabel}}, {show: parent.kid}]}
+)");
+  ASSERT_EQ(problems.size(), 2u);
+  std::sort(problems.begin(), problems.end());  // by line
+  EXPECT_EQ(problems[0].rfind("Content/c.yaml:7: ", 0), 0u) << problems[0];
+  EXPECT_NE(problems[0].find("undefined class nowhere"), std::string::npos);
+  EXPECT_NE(problems[1].find("label \"nolabel\""), std::string::npos) << problems[1];
+}
+
+}  // namespace

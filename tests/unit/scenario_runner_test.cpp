@@ -1,0 +1,107 @@
+// The scenario runner's own behaviour: lines that do not parse, failed
+// expectations and their report, and a run that expects nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/cli.h"
+#include "app/scenario_runner.h"
+
+namespace {
+
+class ScenarioRunner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("scenario_runner_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root_ / "Content");
+    write("Content/counter.yaml", R"(module: counter
+root: main
+classes:
+  main:
+    frames: 2
+    place: [{name: btn, class: btn, at: [100, 100]}]
+    scripts:
+      1: [stop, {set: {field: n, value: 0}}, {wire: {control: btn, event: click, handler: count}}]
+    handlers:
+      count: [{add_one: n}]
+  btn:
+    kind: button
+    picture: [{rect: [0, 0, 40, 20]}]
+)");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(root_ / name) << text;
+    return (root_ / name).string();
+  }
+  app::ScenarioTotals run(const std::string& text, std::string& out) {
+    std::ostringstream os;
+    auto totals = app::run_scenario_file(write("t.scenario", text), app::ScenarioOptions{root_, false}, os);
+    out = os.str();
+    return totals;
+  }
+  std::vector<std::string> lines(const std::string& out) {
+    std::vector<std::string> v;
+    std::stringstream ss(out);
+    const std::string prefix = (root_ / "").string();
+    for (std::string l; std::getline(ss, l);) v.push_back(l.rfind(prefix, 0) == 0 ? l.substr(prefix.size()) : l);
+    return v;
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(ScenarioRunner, LinesThatDoNotParseAreReportedAndTheRunGoesOn) {
+  std::string out;
+  auto totals = run(R"(load counter
+expect var n "0
+frobnicate 3
+tick x
+expect var n 0
+click btn
+expect var n 1
+)",
+                    out);
+  EXPECT_EQ(totals.passed, 2);
+  EXPECT_EQ(totals.failed, 3);
+  auto l = lines(out);
+  ASSERT_EQ(l.size(), 3u) << out;
+  EXPECT_EQ(l[0], "t.scenario:2: unclosed quote");
+  EXPECT_EQ(l[1], "t.scenario:3: unknown command frobnicate");
+  EXPECT_EQ(l[2].rfind("t.scenario:4: ", 0), 0u) << l[2];
+}
+
+TEST_F(ScenarioRunner, FailedExpectationGivesLineExpectedAndActual) {
+  std::string out;
+  auto totals = run("load counter\n# a comment\n\nexpect frame 2\nexpect var n 5\nexpect absent btn\nexpect started \"snd/x.mp3\"\n",
+                    out);
+  EXPECT_EQ(totals.passed, 0);
+  EXPECT_EQ(totals.failed, 4);
+  auto l = lines(out);
+  ASSERT_EQ(l.size(), 4u) << out;
+  EXPECT_EQ(l[0], "t.scenario:4: expected frame 2, got frame 1");
+  EXPECT_EQ(l[1], "t.scenario:5: expected n = 5, got n = 0");
+  EXPECT_EQ(l[2], "t.scenario:6: expected btn absent, got shown");
+  EXPECT_EQ(l[3], "t.scenario:7: expected started \"snd/x.mp3\", got started (none)");
+}
+
+TEST_F(ScenarioRunner, MissingModuleWithTicksAndClicksPassesEmpty) {
+  const std::string file = write("missing.scenario", "load no_such_module\ntick 5\ndown 400 300\nup 400 300\nmove 10 10\ntick\n");
+  std::string root = root_.string();
+  std::vector<std::string> args{"course", "--root", root, "script", file};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  ::testing::internal::CaptureStdout();
+  int rc = app::run_command_line(static_cast<int>(argv.size()), argv.data());
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(out, "0 passed, 0 failed\n");
+}
+
+}  // namespace
