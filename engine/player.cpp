@@ -47,7 +47,8 @@ std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, con
   obj->first_script_pending = true;
   obj->playing = def->type == ClassType::Clip;
   sync_children(*obj);
-  start_timeline_sound(*obj);
+  // Its timeline sound starts with its frame-1 script, after the script of
+  // the arrival that placed it: a stop-all there does not silence it.
   return obj;
 }
 
@@ -129,6 +130,7 @@ void Player::run_first_scripts(Object& obj, int depth) {
     if (c->removed || !c->first_script_pending) continue;
     c->first_script_pending = false;
     if (c->arrivals != 1) continue;
+    start_timeline_sound(*c);
     run_frame_script(*c, depth + 1);
     if (c->arrivals == 1) run_first_scripts(*c, depth + 1);
   }
@@ -236,6 +238,7 @@ std::shared_ptr<Object> Player::place(Object& parent, std::shared_ptr<const Modu
   {
     Turn turn(*this);
     obj->first_script_pending = false;
+    start_timeline_sound(*obj);
     run_frame_script(*obj, 0);
     if (obj->arrivals == 1) run_first_scripts(*obj, 0);
   }

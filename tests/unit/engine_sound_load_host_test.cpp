@@ -119,6 +119,32 @@ TEST(EngineSound, TimelineSoundSilentAfterStopAllUntilPlacedAnew) {
   EXPECT_EQ(t.sounding(), Files{"snd/tune.mp3"});
 }
 
+// A clip placed on a frame whose script stops all sounds (a slide entry)
+// keeps its timeline sound: the sound starts with the clip's own frame-1
+// script, after the script of the arrival that placed it.
+TEST(EngineSound, TimelineSoundOfAClipPlacedOnAStopAllFrameSounds) {
+  TestPlayer t;
+  t.add("m", R"(
+module: m
+root: main
+classes:
+  main:
+    frames: 2
+    labels: {one: 1, slide: 2}
+    place:
+      - {name: narration, class: voice, frames: [2, 2]}
+    scripts:
+      1: [stop]
+      2: [stop, stop_all]
+  voice:
+    frames: 10
+    sound: {file: "snd/tune.mp3", frame: 1}
+)");
+  ASSERT_TRUE(t.load("m"));
+  ASSERT_TRUE(t.player.jump(*t.root(), "slide", false));
+  EXPECT_EQ(t.sounding(), Files{"snd/tune.mp3"});
+}
+
 // Rule 22: playbacks belong to no module: they outlive the clip and the
 // module that started them, and end by themselves.
 TEST(EngineSound, PlaybacksOutliveTheirModule) {
