@@ -9,12 +9,16 @@
 #include "app/folder_host.h"
 #include "app/headless_session.h"
 #include "engine/file_module_source.h"
+#include "shell/module_list.h"
 #include "shell/shell_screens.h"
 
 namespace app {
 
 int run_window(const std::filesystem::path& root, const std::string& module) {
-  auto shell_module = shell::make_shell_module();
+  auto shell_module = shell::make_shell_module([&](const std::string& m) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(root / shell::module_file(m), ec);
+  });
   std::string start = shell::kHomeLabel;
   if (!module.empty()) {
     start = shell::module_label(module);

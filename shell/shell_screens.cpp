@@ -1,5 +1,6 @@
 #include "shell/shell_screens.h"
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -17,7 +18,8 @@ using engine::ShapeType;
 using engine::Step;
 
 constexpr engine::Color kInk = 0x1B2A41FF, kPaper = 0xF4F7FBFF, kAccent = 0x2F6FB5FF, kAccentHover = 0x4A8AD0FF,
-                        kAccentDown = 0x1F4F85FF, kWhite = 0xFFFFFFFF;
+                        kAccentDown = 0x1F4F85FF, kWhite = 0xFFFFFFFF,
+                        kAbsent = 0xD9DEE5FF, kAbsentInk = 0x6B7380FF;
 
 Shape rect(double x, double y, double w, double h, engine::Color fill, double radius = 0) {
   Shape s;
@@ -62,7 +64,8 @@ Step wire(const std::string& control, const std::string& handler) {
 
 class Builder {
  public:
-  Builder() : module_(std::make_shared<engine::Module>()), root_(std::make_shared<ClassDef>()) {
+  explicit Builder(std::function<bool(const std::string&)> installed)
+      : installed_(std::move(installed)), module_(std::make_shared<engine::Module>()), root_(std::make_shared<ClassDef>()) {
     module_->name = "shell";
     module_->file = "shell";
     root_->name = "shell_main";
@@ -193,8 +196,15 @@ class Builder {
     int i = 0;
     for (auto& m : modules_) {
       if (unit_of(m) != unit) continue;
-      link(frame, "btn_module_" + std::to_string(i), module_caption(m), 150, 120 + i * 64, 500, 52,
-           module_label(m), 18);
+      if (installed_(m)) {
+        link(frame, "btn_module_" + std::to_string(i), module_caption(m), 150, 120 + i * 64, 500, 52,
+             module_label(m), 18);
+      } else {
+        // A module whose file is missing would show an empty screen: say so.
+        engine::Picture absent = {rect(0, 0, 500, 52, kAbsent, 6),
+                                  text(module_caption(m) + " (not installed)", 4, 0, 492, 52, 16, kAbsentInk)};
+        place("absent_module_" + std::to_string(i), picture_class(absent), frame, frame, 150, 120 + i * 64);
+      }
       ++i;
     }
     link(frame, "btn_home", "All units", 20, 556, 120, 32, kHomeLabel);
@@ -216,6 +226,7 @@ class Builder {
     finish_frame(frame);
   }
 
+  std::function<bool(const std::string&)> installed_;
   std::shared_ptr<engine::Module> module_;
   std::shared_ptr<ClassDef> root_;
   std::vector<std::string> modules_;
@@ -262,6 +273,8 @@ std::string module_caption(const std::string& module) {
   return caption;
 }
 
-std::shared_ptr<const engine::Module> make_shell_module() { return Builder().build(); }
+std::shared_ptr<const engine::Module> make_shell_module(const std::function<bool(const std::string&)>& installed) {
+  return Builder(installed).build();
+}
 
 }  // namespace shell

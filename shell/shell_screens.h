@@ -4,6 +4,7 @@
 // next, quit), and a quit screen that asks first. Leaving a module's frame
 // removes its loader clip; its sounds play on.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ std::vector<std::string> offered_modules();
 // A readable caption for a module name ("Lessons 1-3, section a").
 std::string module_caption(const std::string& module);
 
-std::shared_ptr<const engine::Module> make_shell_module();
+// `installed` tells whether a module's file is there; a unit page shows the
+// modules without one greyed, as not installed, and offers no way into them.
+std::shared_ptr<const engine::Module> make_shell_module(const std::function<bool(const std::string&)>& installed);
 
 // Labels of the shell's timeline.
 std::string module_label(const std::string& module);  // "m_<module>"
