@@ -82,14 +82,26 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
   }
   auto& big = files.front();
   double parse = median_ms(15, [&] { YAML::Load(big.text); });
-  double load = median_ms(15, [&] {
+  double warm = median_ms(15, [&] {
     session.stage.show(big.name);
     session.stage.leave();
   });
+  std::vector<double> cold_runs;
+  for (int i = 0; i < 5; ++i) {
+    HeadlessSession fresh(root);  // nothing read yet
+    fresh.sound.set_virtual(2);
+    auto start = clock_type::now();
+    fresh.stage.show(big.name);
+    cold_runs.push_back(ms_since(start));
+    fresh.stage.leave();
+  }
+  std::sort(cold_runs.begin(), cold_runs.end());
+  double cold = cold_runs[cold_runs.size() / 2];
   out << "load and first frame, largest module (" << big.name << ", " << big.text.size() / 1024
-      << " KiB): " << load << " ms; YAML parse alone " << parse << " ms; ratio " << load / parse << "\n";
-  out << "load and first frame, all " << files.size() << " modules: " << total_load << " ms; parse alone "
-      << total_parse << " ms; ratio " << total_load / total_parse << "\n";
+      << " KiB): " << warm << " ms (file read again, unchanged); YAML parse alone " << parse << " ms; ratio "
+      << warm / parse << "; first read with its kinds expanded " << cold << " ms\n";
+  out << "load and first frame, all " << files.size() << " modules, each read once before: " << total_load
+      << " ms; parse alone " << total_parse << " ms; ratio " << total_load / total_parse << "\n";
 
   long before = resident_kib();
   session.stage.show(big.name);

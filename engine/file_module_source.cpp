@@ -14,8 +14,23 @@ std::shared_ptr<const Module> FileModuleSource::load(const std::string& module_n
   std::string path = "Content/" + module_name + kModuleExtension;
   auto text = host_.read_file(path);
   if (!text) return nullptr;
+  // Definitions never change once read, so the same bytes give the same
+  // definitions: a file read again unchanged reuses them, while the objects
+  // placed from them are always new.
+  for (auto it = recent_.begin(); it != recent_.end(); ++it) {
+    if (it->path == path && it->text == *text) {
+      Recent hit = std::move(*it);
+      recent_.erase(it);
+      recent_.push_front(std::move(hit));
+      return recent_.front().module;
+    }
+  }
   ReadResult r = read_module(*text, path, kinds_);
   if (!r.errors.empty() && on_errors) on_errors(r.errors);
+  if (r.module) {
+    recent_.push_front(Recent{path, std::move(*text), r.module});
+    if (recent_.size() > kRecentModules) recent_.pop_back();
+  }
   return r.module;
 }
 

@@ -1,7 +1,9 @@
-// Loads modules from "Content/<module>.yaml" through the host, a fresh read
-// and a fresh definition at every call.
+// Loads modules from "Content/<module>.yaml" through the host: the file is
+// read anew at every call; its definitions are read anew whenever its bytes
+// differ from the last few files read.
 #pragma once
 #include <functional>
+#include <list>
 
 #include "engine/host.h"
 #include "engine/kinds.h"
@@ -21,8 +23,16 @@ class FileModuleSource : public ModuleSource {
   std::function<void(const std::vector<std::string>&)> on_errors;
 
  private:
+  struct Recent {
+    std::string path;
+    std::string text;
+    std::shared_ptr<const Module> module;
+  };
+  static constexpr size_t kRecentModules = 8;
+
   Host& host_;
   const KindRegistry& kinds_;
+  std::list<Recent> recent_;  // most recently read first
 };
 
 // A module name is lower case letters, digits and underscores; anything else
