@@ -105,6 +105,7 @@ size_t TextLayoutCache::KeyHash::operator()(const Key& k) const {
   auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
   mix(std::hash<double>()(k.font_size));
   mix(std::hash<double>()(k.width));
+  mix(std::hash<double>()(k.height));
   mix(static_cast<size_t>(k.bold) << 4 | static_cast<size_t>(k.align));
   return h;
 }
@@ -155,25 +156,13 @@ PangoContext* TextLayoutCache::context(cairo_t* cr) {
 
 PangoLayout* TextLayoutCache::get(cairo_t* cr, const engine::Shape& s) {
   PangoContext* pango = context(cr);
-  Key key{s.text, s.font_size, s.w > 0 ? s.w : 0, s.bold, s.align};
+  Key key{s.text, s.font_size, s.w > 0 ? s.w : 0, s.h > 0 ? s.h : 0, s.bold, s.align};
   if (auto found = index_.find(key); found != index_.end()) {
     entries_.splice(entries_.begin(), entries_, found->second);
     return found->second->layout;
   }
 
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family_static(font, kFontFamily);
-  pango_font_description_set_weight(font, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  // Absolute size is in user units, which are stage pixels here.
-  pango_font_description_set_absolute_size(font, s.font_size * PANGO_SCALE);
-
   PangoLayout* layout = pango_layout_new(pango);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  if (key.width > 0) {
-    pango_layout_set_width(layout, pango_units_from_double(key.width));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  }
   pango_layout_set_alignment(layout, pango_alignment(s.align));
   if (g_utf8_validate(s.text.data(), static_cast<gssize>(s.text.size()), nullptr)) {
     pango_layout_set_text(layout, s.text.data(), static_cast<int>(s.text.size()));
@@ -181,6 +170,36 @@ PangoLayout* TextLayoutCache::get(cairo_t* cr, const engine::Shape& s) {
     gchar* valid = g_utf8_make_valid(s.text.data(), static_cast<gssize>(s.text.size()));
     pango_layout_set_text(layout, valid, -1);
     g_free(valid);
+  }
+  auto set_size = [&](double size) {
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family_static(font, kFontFamily);
+    pango_font_description_set_weight(font, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    // Absolute size is in user units, which are stage pixels here.
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+  };
+  set_size(s.font_size);
+  if (key.width > 0) {
+    // Lines break between words. A text that does not fit its box is set
+    // smaller, down to about half its size, rather than split inside a word;
+    // only then are words broken.
+    pango_layout_set_width(layout, pango_units_from_double(key.width));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    auto fits = [&] {
+      PangoRectangle logical;
+      pango_layout_get_extents(layout, nullptr, &logical);
+      bool wide = pango_units_to_double(logical.width) > key.width + 0.5;
+      bool tall = key.height > 0 && pango_units_to_double(logical.height) > key.height + 0.5;
+      return !wide && !tall;
+    };
+    double size = s.font_size;
+    while (!fits() && size > s.font_size * 0.55) {
+      size *= 0.9;
+      set_size(size);
+    }
+    if (!fits()) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
 
   if (entries_.size() >= capacity_) {

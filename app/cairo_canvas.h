@@ -80,7 +80,7 @@ class TextLayoutCache {
  private:
   struct Key {
     std::string text;
-    double font_size, width;
+    double font_size, width, height;
     bool bold;
     engine::Align align;
     bool operator==(const Key&) const = default;

@@ -334,6 +334,26 @@ TEST_F(CairoCanvasTest, TextWrapsToTheBoxWidth) {
   EXPECT_NEAR(k.centre_y(), 200, 6);
 }
 
+// A word wider than its box is set smaller to fit, never split across lines;
+// a box too low for its lines shrinks the text the same way.
+TEST_F(CairoCanvasTest, TextThatDoesNotFitItsBoxIsSetSmallerNotSplit) {
+  struct Case {
+    const char* words;
+    double w, h;
+  } cases[] = {{"Wednesday", 100, 60}, {"one two three four five six seven eight", 300, 40}};
+  for (auto& c : cases) {
+    Shape t = text(c.words, 100, 100, c.w, c.h);
+    t.font_size = 28;
+    render_shape(t);
+    Ink k = ink();
+    EXPECT_GT(k.count, 0) << c.words;
+    EXPECT_GE(k.x0, 99) << c.words;
+    EXPECT_LE(k.x1, 100 + c.w + 1) << c.words;
+    EXPECT_GE(k.y0, 99) << c.words;
+    EXPECT_LE(k.y1, 100 + c.h + 1) << c.words;
+  }
+}
+
 TEST_F(CairoCanvasTest, TextIsSizedInStagePixelsAndScalesWithTheTarget) {
   Shape s = text("Scaling words", 100, 100, 600, 100);
   s.font_size = 20;
