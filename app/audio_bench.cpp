@@ -141,6 +141,8 @@ void memory_of_overlapping_playbacks(const BenchFiles& files, std::ostream& out)
   }
   const double elapsed_s = ms_since(start) / 1000.0;
   const std::size_t left = mixer.live_playbacks();
+  // The worker gives memory back right after the last playback is freed.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const double rss_after = rss_mib();
   const auto heap_after = heap_in_use_mib();
 

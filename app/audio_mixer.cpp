@@ -1,5 +1,7 @@
 #include "app/audio_mixer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -205,6 +207,7 @@ void Mixer::fill(Voice& v, std::size_t max_frames) {
 // the audio thread never waits for memory to be given back.
 void Mixer::free_ended_voices() {
   std::vector<VoicePtr> ended;
+  bool idle = false;
   {
     std::lock_guard lock(voices_mutex_);
     auto kept = voices_.begin();
@@ -217,6 +220,13 @@ void Mixer::free_ended_voices() {
         ++kept;
     }
     voices_.erase(kept, voices_.end());
+    idle = voices_.empty();
+  }
+  // Once the last playback is gone, hand the freed buffers back to the
+  // system, so that a burst of overlapping sounds leaves no memory behind.
+  if (!ended.empty()) {
+    ended.clear();
+    if (idle) malloc_trim(0);
   }
 }
 
