@@ -408,6 +408,17 @@ Shape Reader::parse_shape(const YAML::Node& n) {
   if (n["image"]) s.type = ShapeType::Image, s.text = text(n["image"], "image"), box(n["box"]), ++kinds;
   if (kinds != 1) throw ReadError(line_of(n), "a shape is one of rect, ellipse, polygon, line, text, image");
   if (n["box"] && s.type != ShapeType::Text && s.type != ShapeType::Image) throw ReadError(line_of(n["box"]), "only text and images have a box");
+  // Keys that the shape's type does not use are errors, not silently ignored.
+  auto only_for = [&](const char* key, bool allowed, const char* what) {
+    if (n[key] && !allowed) throw ReadError(line_of(n[key]), std::string(key) + " is only for " + what);
+  };
+  bool is_text = s.type == ShapeType::Text;
+  only_for("color", is_text, "text (lines and outlines take stroke)");
+  only_for("size", is_text, "text");
+  only_for("bold", is_text, "text");
+  only_for("align", is_text, "text");
+  only_for("radius", s.type == ShapeType::Rect, "rect");
+  only_for("fill", s.type != ShapeType::Line && s.type != ShapeType::Image, "rect, ellipse, polygon and text");
   if (n["fill"]) s.fill = color(n["fill"]);
   if (n["stroke"]) s.stroke = color(n["stroke"]);
   if (s.type == ShapeType::Line && !n["stroke"]) s.stroke = 0x000000FF;

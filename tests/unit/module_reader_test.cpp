@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"    picture:\n      - {rect: [0, 0, 5]}\n", 6, "a box is"},
         BadCase{"    picture:\n      - {rect: [0, 0, 5, 5], fill: \"#12345\"}\n", 6, "colour"},
         BadCase{"    picture:\n      - {rect: [0, 0, 5, 5], ellipse: [0, 0, 1, 1]}\n", 6, "a shape is one of"},
+        BadCase{"    picture:\n      - {line: [[0, 0], [5, 5]], color: \"#ff0000\"}\n", 6, "color is only for text"},
+        BadCase{"    picture:\n      - {ellipse: [0, 0, 5, 5], radius: 2}\n", 6, "radius is only for rect"},
         BadCase{"    place:\n      - {name: a, class: b, frames: [3, 4]}\n", 6, "outside the timeline"},
         BadCase{"    place:\n      - {name: a, class: b, at: [1]}\n", 6, "at is [x, y]"},
         BadCase{"    kind: puppet\n", 5, "unknown kind"},
