@@ -4,19 +4,6 @@ namespace engine {
 
 namespace {
 
-Shape read_shape(const YAML::Node& n, NodeBudget& budget);
-
-}  // namespace
-
-Picture read_picture(const YAML::Node& node, NodeBudget& budget) {
-  if (!node.IsSequence()) throw ReadError(line_of(node), "a picture must be a list of shapes");
-  Picture p;
-  for (auto s : node) p.push_back(read_shape(s, budget));
-  return p;
-}
-
-namespace {
-
 Shape read_shape(const YAML::Node& n, NodeBudget& budget) {
   budget.spend();
   budget.keys(n, {"rect", "ellipse", "polygon", "line", "text", "image", "box", "fill", "stroke", "width", "radius",
@@ -78,5 +65,12 @@ Shape read_shape(const YAML::Node& n, NodeBudget& budget) {
 }
 
 }  // namespace
+
+Picture read_picture(const YAML::Node& node, NodeBudget& budget) {
+  if (!node.IsSequence()) throw ReadError(line_of(node), "a picture must be a list of shapes");
+  Picture p;
+  for (auto s : node) p.push_back(read_shape(s, budget));
+  return p;
+}
 
 }  // namespace engine
