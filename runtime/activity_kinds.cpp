@@ -206,7 +206,8 @@ void ClassBuilder::finish(const YAML::Node& entry, engine::KindOutput& out) {
       std::string key = std::to_string(f);
       if (scripts_.count(f)) {
         YAML::Node steps = node["scripts"][key];
-        for (auto st : it->second) steps.push_back(st);
+        const YAML::Node extra = it->second;  // the iterator's pair is a temporary
+        for (const auto& st : extra) steps.push_back(st);
       } else {
         node["scripts"][key] = it->second;
       }

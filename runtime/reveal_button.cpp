@@ -75,15 +75,18 @@ void build_button_panel(ClassBuilder& b, const YAML::Node& e, const PanelRules& 
   std::set<std::string> seen;
   // Wiring steps per frame, in button order, with the clip's stop first.
   std::map<int, std::vector<std::string>> wiring;
+  std::set<std::string> bkeys{"button", "handler", "at", "caption", "class", "size", "frames", "wire", "start",
+                              "from", "action", "answer", "also", "hide_self", "hide", "show", "blink",
+                              "stop_all", "sound", "statement", "slot", "play_stop", "flag", "sound_handler",
+                              "sound_first", "sound_wire"};
+  bkeys.insert(rules.extra_button_keys.begin(), rules.extra_button_keys.end());
   for (YAML::Node entry : buttons) {
-    YAML::Node n = YAML::Clone(entry);
-    if (!n.IsMap()) fail(entry, "a button entry must be a mapping");
-    if (rules.prepare) rules.prepare(n, entry);
-    std::set<std::string> bkeys{"button", "handler", "at", "caption", "class", "size", "frames", "wire", "start",
-                                "from", "action", "answer", "also", "hide_self", "hide", "show", "blink",
-                                "stop_all", "sound", "statement", "slot", "play_stop", "flag", "sound_handler",
-                                "sound_first", "sound_wire"};
-    bkeys.insert(rules.extra_button_keys.begin(), rules.extra_button_keys.end());
+    YAML::Node prepared = YAML::Clone(entry);
+    if (!prepared.IsMap()) fail(entry, "a button entry must be a mapping");
+    if (rules.prepare) rules.prepare(prepared, entry);
+    // Read through a const node: looking up an absent key in a non-const one
+    // adds an empty pair to it, and every later lookup scans those too.
+    const YAML::Node n = prepared;
     check_keys(n, bkeys, "a button entry");
     std::string button = text_of(n["button"], "button");
     if (!seen.insert(button).second) fail(entry, "button " + button + " is listed twice");
