@@ -1,5 +1,6 @@
 #include "app/bench_command.h"
 
+#include <malloc.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -24,11 +25,11 @@ double ms_since(clock_type::time_point start) {
   return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
 }
 
-long resident_kib() {
-  std::ifstream in("/proc/self/statm");
-  long pages = 0, resident = 0;
-  in >> pages >> resident;
-  return resident * 4;
+// Bytes of heap in use: unlike the resident size, it falls as soon as
+// memory is freed and rises with what a module holds.
+size_t heap_in_use() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
 }
 
 template <typename F>
@@ -103,10 +104,20 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
   out << "load and first frame, all " << files.size() << " modules, each read once before: " << total_load
       << " ms; parse alone " << total_parse << " ms; ratio " << total_load / total_parse << "\n";
 
-  long before = resident_kib();
+  {
+    HeadlessSession fresh(root);  // its definitions are not read yet
+    fresh.sound.set_virtual(2);
+    size_t before = heap_in_use();
+    fresh.stage.show(big.name);
+    size_t placed = heap_in_use();
+    for (int i = 0; i < 240; ++i) fresh.player.tick();
+    size_t later = heap_in_use();
+    out << "memory of the placed module " << big.name << ": " << (placed - before) / 1024
+        << " KiB of heap for its definitions and first frame; " << (later - before) / 1024
+        << " KiB after ten seconds of play\n";
+    fresh.stage.leave();
+  }
   session.stage.show(big.name);
-  long after = resident_kib();
-  out << "memory of the placed module " << big.name << ": " << (after - before) << " KiB resident\n";
 
   // The heaviest slide: the label whose frame costs most to tick and render.
   engine::Object* root_clip = session.stage.module_root();
