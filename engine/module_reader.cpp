@@ -132,7 +132,9 @@ ReadResult Reader::read(const std::string& input) {
   }
   YAML::Node doc;
   try {
-    if (int line = first_alias_line(input)) {
+    // An alias needs an anchor ("&name"); without a "&" anywhere there is
+    // nothing to look for, and the second parse is saved.
+    if (int line = input.find('&') == std::string::npos ? 0 : first_alias_line(input)) {
       error(line, "aliases (*name) are not allowed in module files");
       result.errors = errors_;
       return result;
