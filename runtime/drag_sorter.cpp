@@ -61,7 +61,7 @@ void expand(Form form, const std::string& name, const YAML::Node& e, engine::Kin
   std::string what = (form == Form::Sorter ? "drag_sorter " : form == Form::Matcher ? "drag_matcher " : "snapping_matcher ") + name;
   std::set<std::string> keys{"setup", "stop", "items", "targets", "answers", "replay"};
   if (form != Form::Snapping) keys.insert("press");
-  if (form == Form::Matcher) keys.insert("count");
+  if (form == Form::Matcher) keys.insert({"count", "guard"});
   check_keys(e, with_common(keys), what);
   ClassBuilder b(name);
   int setup = e["setup"] ? whole_of(e["setup"], "setup") : (form == Form::Snapping ? 2 : 1);
@@ -70,6 +70,8 @@ void expand(Form form, const std::string& name, const YAML::Node& e, engine::Kin
   std::string press = form == Form::Snapping ? "moveit" : e["press"] ? text_of(e["press"], "press") : "drag";
   if (press != "drag" && press != "drag1" && press != "moveit") fail(e["press"], "press is drag or drag1");
   const std::string chosen = form == Form::Snapping ? "dropPlace" : "drop";
+  // Matchers remember the item pressed last and judge only its release.
+  const bool guard = form != Form::Sorter && (!e["guard"] || flag_of(e["guard"], "guard"));
 
   // Targets first, then answer clips, then the items above them all.
   if (YAML::Node t = e["targets"]) {
@@ -82,14 +84,21 @@ void expand(Form form, const std::string& name, const YAML::Node& e, engine::Kin
   if (YAML::Node a = e["answers"]) {
     if (!a.IsSequence()) fail(a, "answers must be a list");
     for (auto n : a) {
-      check_keys(n, {"name", "at", "mark", "word", "stop", "frames", "cue"}, "an answer");
+      check_keys(n, {"name", "at", "mark", "word", "stop", "frames", "cue", "class"}, "an answer");
       std::string an = text_of(n["name"], "answer name");
-      YAML::Node cls(YAML::NodeType::Map);
-      cls["kind"] = "answer_clip";
-      for (const char* k : {"mark", "word", "stop", "cue"})
-        if (n[k]) cls[k] = n[k];
-      std::string cname = name + "__" + an;
-      out.add_class(cname, cls);
+      std::string cname;
+      if (n["class"]) {
+        for (const char* k : {"mark", "word", "stop", "cue"})
+          if (n[k]) fail(n[k], std::string("an answer with a class of its own takes no ") + k);
+        cname = text_of(n["class"], an + " class");
+      } else {
+        YAML::Node cls(YAML::NodeType::Map);
+        cls["kind"] = "answer_clip";
+        for (const char* k : {"mark", "word", "stop", "cue"})
+          if (n[k]) cls[k] = n[k];
+        cname = name + "__" + an;
+        out.add_class(cname, cls);
+      }
       auto [x, y] = n["at"] ? point_of(n["at"], an + " at") : std::pair<double, double>{0, 0};
       int from = 0, to = 0;
       if (YAML::Node f = n["frames"]) {
@@ -174,11 +183,13 @@ void expand(Form form, const std::string& name, const YAML::Node& e, engine::Kin
     b.handler(press, "{start_drag: \"@target\"}");
     b.handler(press, "{raise: \"@target\"}");
   }
-  if (form != Form::Sorter) {
+  if (guard) {
     // The item pressed last: its release alone acts, so a release that no
     // press on it began (or a second release) is a miss that leaves it be.
     b.handler(press, "{set: {field: dragging, value: \"\"}}");
     b.handler(press, "{map_name: {of: \"@target\", into: dragging, table: " + table_of(items, true) + "}}");
+  }
+  if (form != Form::Sorter) {
     b.handler(press, "{call: matchToTarget}");
     b.handler("matchToTarget", "{map_name: {of: \"@target\", into: " + chosen + ", table: " + table_of(items, false) + "}}");
   }
@@ -200,18 +211,15 @@ void expand(Form form, const std::string& name, const YAML::Node& e, engine::Kin
     }
     std::string test = "{if: {hit: [" + quote(it.name) + ", " + quote(target) + "]}, then: " + hit + ", else: " + miss + "}";
     std::string handler = form == Form::Snapping ? "stopit" : it.release;
-    if (form == Form::Snapping || it.release != handler) {}
-    if (form == Form::Sorter) {
+    if (!guard) {
       b.handler(handler, "stop_drag");
       b.handler(handler, test);
     } else {
       if (!b.has_handler(handler)) b.handler(handler, "stop_drag");
       b.handler(handler, "{if: {equals: [dragging, " + quote(it.name) + "]}, then: [" + test + "]}");
-      if (form == Form::Matcher) {
-        b.handler(handler, "{set: {field: dragging, value: \"\"}}");
-        if (total) b.handler(handler, "{if: {equals: [count, " + std::to_string(total) + "]}, then: [{goto_and_play: " + quote(count_label) + "}]}");
-      }
+      if (form == Form::Matcher) b.handler(handler, "{set: {field: dragging, value: \"\"}}");
     }
+    if (total) b.handler(handler, "{if: {equals: [count, " + std::to_string(total) + "]}, then: [{goto_and_play: " + quote(count_label) + "}]}");
   }
   if (form == Form::Snapping) b.handler("stopit", "{set: {field: dragging, value: \"\"}}");
   b.finish(e, out);

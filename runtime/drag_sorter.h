@@ -12,8 +12,12 @@
 //            the item's letter; a matcher's target defaults to hit_<letter number>
 //   targets: [{name: hit_1, at: [x, y], word: "…", size, class, frames}, …]
 //   answers: [{name: ans_1, at: [x, y], mark: tick, word: "…", stop: 12, frames}, …]
+//            or {name, class: C, at, frames}: an answer clip class of the module's own
 //   replay:  {button: reloadBtn, handler: fl_…, to: 1 | "a", at, caption}
 //   count:   {total: 3, label: play}     (drag_matcher only) the counting form
+//   guard:   true            (drag_matcher only) judge only the release of the item
+//                            pressed last; false: any release is judged against
+//                            the last chosen target, as the plain matcher does
 //
 //   kind: snapping_matcher   items d_1…, targets mov_1…, dropPlace, moveit/stopit,
 //   setup: 2                 origX/origY taken at each press; a hit snaps the
