@@ -1,9 +1,6 @@
 #include "app/audio_bench.h"
 
-#include <unistd.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include "app/memory_figures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,13 +43,6 @@ std::string fixed(double value, int decimals) {
   char text[32];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
-}
-
-double rss_mib() {
-  std::ifstream statm("/proc/self/statm");
-  long pages_total = 0, pages_resident = 0;
-  statm >> pages_total >> pages_resident;
-  return static_cast<double>(pages_resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // The clip, and a long file of many copies of it, in a scratch folder.
@@ -116,34 +106,23 @@ void main_thread_cost_of_play(const BenchFiles& files, std::ostream& out) {
       << fixed(percentile(us, 1.0), 1) << " us (" << kPlayCalls << " calls)\n";
 }
 
-// Bytes the heap has handed out and not yet taken back, where the C library
-// can tell: unlike the resident size, it falls as soon as memory is freed.
-std::optional<double> heap_in_use_mib() {
-#ifdef __GLIBC__
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-#else
-  return std::nullopt;
-#endif
-}
-
 void memory_of_overlapping_playbacks(const BenchFiles& files, std::ostream& out) {
   Mixer mixer;
-  const double rss_before = rss_mib();
+  const double rss_before = resident_mib();
   const auto heap_before = heap_in_use_mib();
   std::vector<float> buffer(AudioDevice::kBufferFrames * kOutputChannels);
   const auto start = Clock::now();
   for (int i = 0; i < kOverlapping; ++i) mixer.play(files.clip());
-  double rss_peak = rss_mib();
+  double rss_peak = resident_mib();
   while (mixer.live_playbacks() > 0 && ms_since(start) < 120000) {
     mixer.mix(buffer.data(), AudioDevice::kBufferFrames);
-    rss_peak = std::max(rss_peak, rss_mib());
+    rss_peak = std::max(rss_peak, resident_mib());
   }
   const double elapsed_s = ms_since(start) / 1000.0;
   const std::size_t left = mixer.live_playbacks();
   // The worker gives memory back right after the last playback is freed.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const double rss_after = rss_mib();
+  const double rss_after = resident_mib();
   const auto heap_after = heap_in_use_mib();
 
   out << "audio memory around " << kOverlapping << " overlapping half-second playbacks (decoded and mixed in "

@@ -1,6 +1,5 @@
 #include "app/bench_command.h"
 
-#include <malloc.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "app/audio_bench.h"
 #include "app/cairo_canvas.h"
 #include "app/headless_session.h"
+#include "app/memory_figures.h"
 #include "app/render_bench.h"
 #include "engine/module_reader.h"
 
@@ -23,13 +23,6 @@ using clock_type = std::chrono::steady_clock;
 
 double ms_since(clock_type::time_point start) {
   return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
-}
-
-// Bytes of heap in use: unlike the resident size, it falls as soon as
-// memory is freed and rises with what a module holds.
-size_t heap_in_use() {
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
 }
 
 template <typename F>
@@ -107,13 +100,13 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
   {
     HeadlessSession fresh(root);  // its definitions are not read yet
     fresh.sound.set_virtual(2);
-    size_t before = heap_in_use();
+    double before = heap_in_use_mib().value_or(0);
     fresh.stage.show(big.name);
-    size_t placed = heap_in_use();
+    double placed = heap_in_use_mib().value_or(0);
     for (int i = 0; i < 240; ++i) fresh.player.tick();
-    size_t later = heap_in_use();
-    out << "memory of the placed module " << big.name << ": " << (placed - before) / 1024
-        << " KiB of heap for its definitions and first frame; " << (later - before) / 1024
+    double later = heap_in_use_mib().value_or(0);
+    out << "memory of the placed module " << big.name << ": " << static_cast<long>((placed - before) * 1024)
+        << " KiB of heap for its definitions and first frame; " << static_cast<long>((later - before) * 1024)
         << " KiB after ten seconds of play\n";
     fresh.stage.leave();
   }

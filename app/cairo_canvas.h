@@ -20,7 +20,8 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace app {
 
-inline constexpr double kStageWidth = 800, kStageHeight = 600;
+using engine::kStageHeight;
+using engine::kStageWidth;
 
 // Maps stage coordinates to target pixels: pixel = offset + scale * stage.
 struct StageTransform {

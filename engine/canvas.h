@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// The stage all code sees; the canvas scales it into the window.
+inline constexpr double kStageWidth = 800, kStageHeight = 600;
+
 struct Stroke {
   double x1, y1, x2, y2;
   double width;

@@ -37,7 +37,7 @@ struct WindowListener {
 
 class Player {
  public:
-  static constexpr double kStageWidth = 800, kStageHeight = 600;
+  static constexpr double kStageWidth = engine::kStageWidth, kStageHeight = engine::kStageHeight;
   static constexpr int kFrameRate = 24;
   static constexpr int kMaxArrivalDepth = 64;
   // Bounds that keep a faulty module from hanging or exhausting the player:
