@@ -19,6 +19,7 @@ struct PanelForm {
   const char* icon;      // the open button's class
   const char* heading;
   const char* glyph;
+  const char* body = "";  // a few words under the heading
 };
 
 const PanelForm kPanels[] = {
@@ -36,6 +37,11 @@ const PanelForm kPanels[] = {
      "mm_7", true, "chrome_icon_media", "Media 1", "M"},
     {"mm_06copy2jkjk_12", "btn_1", "fl_ClickToGoToAndPlayFromFrame", "btn_3", "fl_ClickToGoToAndPlayFromFrame_3", "2",
      "1", "mm_6", true, "chrome_icon_media_2", "Media 2", "M2"},
+    // The vocabulary's own media panel.
+    {"mm_06_8", "btn_1", "fl_ClickToGoToAndPlayFromFrame", "btn_3", "fl_ClickToGoToAndPlayFromFrame_3", "\"la3\"",
+     "\"la1\"", "", true, "chrome_icon_help", "Vocabulary", "?",
+     "Turn the pages with Next and Previous and click a word to hear it. Words may be clicked again and again; "
+     "they play over each other."},
 };
 
 std::string panel_yaml(const PanelForm& p) {
@@ -45,6 +51,8 @@ std::string panel_yaml(const PanelForm& p) {
   t += "picture:\n";
   t += "  - {rect: [-18, -300, 300, 262], radius: 10, fill: \"#fffdf4\", stroke: \"#8a6d1f\", width: 2, frames: 2}\n";
   t += "  - {text: " + quote(p.heading) + ", box: [-6, -290, 240, 30], size: 18, bold: true, color: \"#5b4712\", frames: 2}\n";
+  if (*p.body)
+    t += "  - {text: " + quote(p.body) + ", box: [-6, -255, 276, 90], size: 14, color: \"#5b4712\", frames: 2}\n";
   t += "  - {ellipse: [-16, -16, 32, 32], fill: \"#e9dcb4\", stroke: \"#8a6d1f\", width: 2, frames: 2}\n";
   t += "  - {text: " + quote(p.glyph) + ", box: [-16, -10, 32, 20], size: 14, bold: true, color: \"#8a7a4a\", align: center, frames: 2}\n";
   t += "place:\n";
@@ -80,6 +88,7 @@ void register_chrome_panels(engine::KindRegistry& kinds) {
   kinds.add_shared_class("chrome_icon_skills", icon_yaml("S"));
   kinds.add_shared_class("chrome_icon_media", icon_yaml("M"));
   kinds.add_shared_class("chrome_icon_media_2", icon_yaml("M2"));
+  kinds.add_shared_class("chrome_icon_help", icon_yaml("?"));
   auto close = [](const char* fill) {
     return "[{rect: [0, 0, 22, 22], radius: 4, fill: \"" + std::string(fill) +
            "\", stroke: \"#8a6d1f\", width: 1.5}, {line: [[6, 6], [16, 16]], stroke: \"#5b4712\", width: 2}, "
@@ -97,7 +106,7 @@ std::vector<ChromePanel> chrome_panels_of(const std::string& form) {
     return {{"fu1", "learning_out002_17", 250, 578}, {"fu2", "learning_out3_21", 292, 578},
             {"sk", "skiopioupcopy2_18", 334, 578}, {"mm_6", "mm_07copy_28", 376, 578},
             {"mm_7", "mm_06copy2jkjk_12", 418, 578}};
-  if (form == "vocabulary") return {{"mm_6", "mm_06_14", 250, 578}};
+  if (form == "vocabulary") return {{"mm_6", "mm_06_8", 250, 578}};
   return {};
 }
 
