@@ -38,19 +38,36 @@ void expand_toggle(const std::string& name, const YAML::Node& e, engine::KindOut
   if (pause.handler == play.handler) fail(e, "pause and play need handlers of their own");
   place_button(b, pause.spec, out, "pause");
   place_button(b, play.spec, out, "play");
+  YAML::Node r = e["reversed"];
+  std::string sound_handler;
+  if (r) {
+    if (e["targets"]) fail(e["targets"], "a reversed toggle has no targets");
+    check_keys(r, {"file", "field", "handler"}, "reversed");
+    if (r["handler"] && r["field"]) fail(r["field"], "a reversed toggle with a sound handler plays into fl_SC");
+    if (r["handler"]) sound_handler = text_of(r["handler"], "reversed handler");
+  }
+  // The sound handler of the sound-button form runs before the move.
+  if (!sound_handler.empty())
+    b.step(1, "{wire: {control: " + quote(pause.spec.instance) + ", event: click, handler: " + quote(sound_handler) + "}}");
   b.step(1, "{wire: {control: " + quote(pause.spec.instance) + ", event: click, handler: " + quote(pause.handler) + "}}");
   b.step(1, "stop");
   b.step(2, "{wire: {control: " + quote(play.spec.instance) + ", event: click, handler: " + quote(play.handler) + "}}");
   b.step(2, "stop");
   b.handler(pause.handler, "{goto_and_play: 2}");
   b.handler(play.handler, "{goto_and_play: 1}");
-  if (YAML::Node r = e["reversed"]) {
-    if (e["targets"]) fail(e["targets"], "a reversed toggle has no targets");
-    check_keys(r, {"file", "field"}, "reversed");
+  if (r) {
     std::string file = text_of(r["file"], "reversed file");
-    std::string number = r["field"] ? text_of(r["field"], "reversed field") : "1";
-    b.handler(pause.handler, "stop_all");
-    b.handler(pause.handler, "{play_sound: {file: " + quote(file) + ", field: myChannel_" + number + "}}");
+    if (!sound_handler.empty()) {
+      // As a sound button: it plays while fl_ToPlay, set on every arrival at
+      // frame 1, holds, and keeps its playback in fl_SC.
+      b.step(1, "{set: {field: fl_ToPlay, value: true}}");
+      b.handler(sound_handler, "{if: {flag: fl_ToPlay}, then: [stop_all, {play_sound: {file: " + quote(file) +
+                                   ", field: fl_SC}}]}");
+    } else {
+      std::string number = r["field"] ? text_of(r["field"], "reversed field") : "1";
+      b.handler(pause.handler, "stop_all");
+      b.handler(pause.handler, "{play_sound: {file: " + quote(file) + ", field: myChannel_" + number + "}}");
+    }
     b.handler(play.handler, "stop_all");
   } else {
     std::vector<std::string> targets{"snd1"};

@@ -11,6 +11,10 @@
 //                             (default [snd1]; [] switches only the toggle)
 //   reversed: {file: "snd/…", field: 1}   pause stops all sounds and plays
 //                             the file, play stops all sounds (no targets)
+//   reversed: {file: "snd/…", handler: fl_ClickToPlayStopSound}   the same,
+//                             with the sound in a handler of its own wired
+//                             before the move, playing while fl_ToPlay (set
+//                             on frame 1) holds, into fl_SC
 #pragma once
 #include "engine/kinds.h"
 
