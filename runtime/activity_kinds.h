@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/kinds.h"
+#include "runtime/parameters.h"
 
 namespace runtime {
 
@@ -21,19 +22,6 @@ namespace activity {
 
 constexpr int kToEnd = 100000;  // a placement that runs to the clip's last frame
 
-[[noreturn]] void fail(const YAML::Node& at, const std::string& message);
-
-// Reading parameters strictly: every reader names what it reads in its errors.
-std::string text_of(const YAML::Node& n, const std::string& what);
-int whole_of(const YAML::Node& n, const std::string& what, int lo = 1, int hi = 100000);
-double number_of(const YAML::Node& n, const std::string& what);
-bool flag_of(const YAML::Node& n, const std::string& what);
-// [x, y]
-std::pair<double, double> point_of(const YAML::Node& n, const std::string& what);
-// A list of texts, or a single text read as a list of one.
-std::vector<std::string> texts_of(const YAML::Node& n, const std::string& what);
-// Unknown keys are errors.
-void check_keys(const YAML::Node& map, const std::set<std::string>& allowed, const std::string& what);
 // A jump destination: a plain whole number is a frame, anything else a label.
 // Returns the YAML text of the destination, quoted so the reader keeps it.
 std::string destination_of(const YAML::Node& n, const std::string& what);

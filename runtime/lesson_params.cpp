@@ -40,6 +40,7 @@
 #include "engine/kinds.h"
 #include "runtime/frame_skeletons.h"
 #include "runtime/lesson_plan.h"
+#include "runtime/parameters.h"
 
 namespace runtime {
 
@@ -58,18 +59,10 @@ void only_keys(const YAML::Node& map, std::initializer_list<const char*> allowed
   }
 }
 
-std::string text_of(const YAML::Node& n, const std::string& what) {
+// A text that may not be empty: names, labels, files.
+std::string filled_text_of(const YAML::Node& n, const std::string& what) {
   if (!n.IsScalar() || n.Scalar().empty()) throw ReadError(line_of(n), what + " must be a text");
   return n.Scalar();
-}
-
-double number_of(const YAML::Node& n, const std::string& what) {
-  if (!n.IsScalar()) throw ReadError(line_of(n), what + " must be a number");
-  const std::string& s = n.Scalar();
-  char* end = nullptr;
-  double d = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end || !std::isfinite(d)) throw ReadError(line_of(n), what + " must be a number, not \"" + s + "\"");
-  return d;
 }
 
 int frame_of(const YAML::Node& n, const std::string& what) {
@@ -84,15 +77,8 @@ int count_of(const YAML::Node& n, const std::string& what) {
   return static_cast<int>(d);
 }
 
-bool flag_of(const YAML::Node& n, const std::string& what) {
-  std::string s = text_of(n, what);
-  if (s == "true") return true;
-  if (s == "false") return false;
-  throw ReadError(line_of(n), what + " must be true or false");
-}
-
 bool shown_of(const YAML::Node& n, const std::string& what) {
-  std::string s = text_of(n, what);
+  std::string s = filled_text_of(n, what);
   if (s == "shown") return true;
   if (s == "hidden") return false;
   throw ReadError(line_of(n), what + " must be shown or hidden");
@@ -129,7 +115,7 @@ int tab_number(const std::string& tab) {
 }
 
 std::string tab_of(const YAML::Node& n, const LessonTabs& tabs) {
-  std::string t = text_of(n, "tab");
+  std::string t = filled_text_of(n, "tab");
   int k = tab_number(t);
   if (!k || k > tabs.count) throw ReadError(line_of(n), "\"" + t + "\" is not a tab of this lesson");
   return t;
@@ -152,7 +138,7 @@ std::vector<std::pair<std::string, double>> tab_heights(const YAML::Node& n, con
 LessonTabs read_tabs(const YAML::Node& n) {
   LessonTabs tabs;
   if (n) only_keys(n, {"form", "wired", "moves", "labels", "captions", "wiring_frame", "wiring_marks"}, "tabs");
-  std::string form = n && n["form"] ? text_of(n["form"], "tabs form") : "two";
+  std::string form = n && n["form"] ? filled_text_of(n["form"], "tabs form") : "two";
   if (form == "two") tabs.count = 2;
   else if (form == "four") tabs.count = 4;
   else if (form == "six") tabs.count = 6;
@@ -172,11 +158,11 @@ LessonTabs read_tabs(const YAML::Node& n) {
   if (n["moves"]) tabs.moves = tab_list(n["moves"], tabs);
   if (YAML::Node l = n["labels"]) {
     if (!l.IsMap()) throw ReadError(line_of(l), "tab labels map tabs to labels");
-    for (auto it = l.begin(); it != l.end(); ++it) tabs.labels[tab_of(it->first, tabs)] = text_of(it->second, "tab label");
+    for (auto it = l.begin(); it != l.end(); ++it) tabs.labels[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab label");
   }
   if (YAML::Node c = n["captions"]) {
     if (!c.IsMap()) throw ReadError(line_of(c), "tab captions map tabs to texts");
-    for (auto it = c.begin(); it != c.end(); ++it) tabs.captions[tab_of(it->first, tabs)] = text_of(it->second, "tab caption");
+    for (auto it = c.begin(); it != c.end(); ++it) tabs.captions[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab caption");
   }
   if (n["wiring_frame"]) tabs.wiring_frame = frame_of(n["wiring_frame"], "wiring_frame");
   if (n["wiring_marks"]) tabs.wiring_marks = tab_heights(n["wiring_marks"], tabs);
@@ -184,7 +170,7 @@ LessonTabs read_tabs(const YAML::Node& n) {
 }
 
 StopAll stop_all_of(const YAML::Node& n) {
-  std::string s = text_of(n, "stop_all");
+  std::string s = filled_text_of(n, "stop_all");
   if (s == "true") return StopAll::Entry;
   if (s == "false") return StopAll::No;
   if (s == "after") return StopAll::After;
@@ -195,9 +181,9 @@ LessonCue read_cue(const YAML::Node& n, const LessonSlide& slide, int ordinal) {
   only_keys(n, {"frame", "file", "field"}, "a cue");
   LessonCue c;
   if (!n["file"]) throw ReadError(line_of(n), "a cue needs its file");
-  c.file = text_of(n["file"], "cue file");
+  c.file = filled_text_of(n["file"], "cue file");
   c.frame = n["frame"] ? frame_of(n["frame"], "cue frame") : slide.entry + (slide.stop_all == StopAll::After ? 2 : 1);
-  c.field = n["field"] ? text_of(n["field"], "cue field") : std::to_string(ordinal);
+  c.field = n["field"] ? filled_text_of(n["field"], "cue field") : std::to_string(ordinal);
   for (char ch : c.field)
     if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
       throw ReadError(line_of(n["field"]), "a cue field is the number that ends its pair, as 2 or 02");
@@ -212,17 +198,17 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
             "lesson " + class_name);
   LessonPlan p;
   p.class_name = class_name;
-  p.title = e["title"] ? text_of(e["title"], "title") : class_name;
+  p.title = e["title"] ? filled_text_of(e["title"], "title") : class_name;
   if (e["setup"]) {
-    p.setup = text_of(e["setup"], "setup");
+    p.setup = filled_text_of(e["setup"], "setup");
     if (p.setup != "standard" && p.setup != "no_stop_all" && p.setup != "next_shown")
       throw ReadError(line_of(e["setup"]), "setup must be standard, no_stop_all or next_shown");
   }
   if (e["start_stop"]) p.start_stop = flag_of(e["start_stop"], "start_stop");
-  if (e["replay"]) p.replay = text_of(e["replay"], "replay");
+  if (e["replay"]) p.replay = filled_text_of(e["replay"], "replay");
   if (e["hide_start"]) p.hide_start = flag_of(e["hide_start"], "hide_start");
   if (e["chrome"]) {
-    p.chrome = text_of(e["chrome"], "chrome");
+    p.chrome = filled_text_of(e["chrome"], "chrome");
     if (p.chrome != "single" && p.chrome != "paired" && p.chrome != "vocabulary" && p.chrome != "none")
       throw ReadError(line_of(e["chrome"]), "chrome must be single, paired, vocabulary or none");
   }
@@ -278,7 +264,7 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
     if (n["no_entry"]) s.has_entry = !flag_of(n["no_entry"], "no_entry");
     if (n["index"] && n["index"].Scalar() == "none") s.has_entry = false;
     last_index = s.index;
-    s.label = n["label"] ? text_of(n["label"], "label") : "s" + std::to_string(s.index);
+    s.label = n["label"] ? filled_text_of(n["label"], "label") : "s" + std::to_string(s.index);
     if (!slide_labels.insert(s.label).second)
       throw ReadError(s.line, "two slides bear the label \"" + s.label + "\": give the second a label of its own");
     if (n["replay"]) s.replay = shown_of(n["replay"], "replay");
@@ -355,7 +341,7 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
   if (YAML::Node l = e["labels"]) {
     if (!l.IsMap()) throw ReadError(line_of(l), "labels map names to frames");
     for (auto it = l.begin(); it != l.end(); ++it) {
-      std::string name = text_of(it->first, "label");
+      std::string name = filled_text_of(it->first, "label");
       if (p.labels.count(name)) throw ReadError(line_of(it->first), "label \"" + name + "\" is the timeline's own");
       int f = frame_of(it->second, "label frame");
       if (f > p.frames) throw ReadError(line_of(it->second), "label " + name + " outside the timeline");
@@ -377,8 +363,8 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
       only_keys(n, {"class", "name", "slides", "frames", "at"}, "a placement");
       LessonPlacement lp;
       if (!n["class"]) throw ReadError(line_of(n), "a placement needs its class");
-      lp.class_name = text_of(n["class"], "class");
-      lp.name = n["name"] ? text_of(n["name"], "name") : lp.class_name;
+      lp.class_name = filled_text_of(n["class"], "class");
+      lp.name = n["name"] ? filled_text_of(n["name"], "name") : lp.class_name;
       if (n["at"]) std::tie(lp.x, lp.y) = point_of(n["at"]);
       if (n["slides"] && n["frames"]) throw ReadError(line_of(n), "give slides or frames, not both");
       if (YAML::Node sl = n["slides"]) {
@@ -406,9 +392,9 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
       if (!n["frame"] || !n["control"] || !n["handler"]) throw ReadError(line_of(n), "a wiring gives frame, control and handler");
       lw.frame = frame_of(n["frame"], "frame");
       if (lw.frame > p.frames) throw ReadError(line_of(n["frame"]), "wiring frame outside the timeline");
-      lw.control = text_of(n["control"], "control");
-      lw.handler = text_of(n["handler"], "handler");
-      if (n["to"]) lw.to = text_of(n["to"], "to");
+      lw.control = filled_text_of(n["control"], "control");
+      lw.handler = filled_text_of(n["handler"], "handler");
+      if (n["to"]) lw.to = filled_text_of(n["to"], "to");
       p.wirings.push_back(lw);
     }
   }
@@ -419,7 +405,7 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
     p.button_15.from = 1, p.button_15.to = p.frames;
     if (b["frames"]) std::tie(p.button_15.from, p.button_15.to) = run_of(b["frames"], "frames");
     std::tie(p.button_15.x, p.button_15.y) = b["at"] ? point_of(b["at"]) : std::pair<double, double>{560, 50};
-    p.button_15.caption = b["caption"] ? text_of(b["caption"], "caption") : "Go on";
+    p.button_15.caption = b["caption"] ? filled_text_of(b["caption"], "caption") : "Go on";
   }
 
   if (YAML::Node st = e["steps"]) {
