@@ -8,11 +8,11 @@
 #include <sstream>
 #include <vector>
 
-#include "app/audio_bench.h"
-#include "app/cairo_canvas.h"
+#include "audio/bench.h"
+#include "draw/cairo_canvas.h"
 #include "app/headless_session.h"
 #include "app/memory_figures.h"
-#include "app/render_bench.h"
+#include "draw/render_bench.h"
 #include "engine/module_reader.h"
 
 namespace app {
@@ -119,18 +119,18 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
     std::string worst_label;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
     cairo_t* cr = cairo_create(surface);
-    ImageCache images(root.string());
-    TextLayoutCache texts;
+    draw::ImageCache images(root.string());
+    draw::TextLayoutCache texts;
     auto labels = root_clip->def->labels;
     for (auto& [label, frame] : labels) {
       session.stage.show(big.name);
       engine::Object* r = session.stage.module_root();
       if (!r || !session.player.jump(*r, label, true)) continue;
       double tick = median_ms(9, [&] { session.player.tick(); });
-      StageTransform t = letterbox(1920, 1080);
+      draw::StageTransform t = draw::letterbox(1920, 1080);
       double render = median_ms(5, [&] {
-        paint_stage_background(cr, t);
-        CairoCanvas canvas(cr, t, images, texts);
+        draw::paint_stage_background(cr, t);
+        draw::CairoCanvas canvas(cr, t, images, texts);
         session.player.draw(canvas);
       });
       if (tick + render > worst_tick + worst_render) worst_tick = tick, worst_render = render, worst_label = label;
@@ -187,8 +187,8 @@ void bench_ticking(const std::filesystem::path& root, std::ostream& out) {
 int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   bench_loading(root, out);
   bench_ticking(root, out);
-  run_render_benchmarks(out);
-  run_audio_benchmarks(out);
+  draw::run_render_benchmarks(out);
+  audio::run_audio_benchmarks({resident_mib, heap_in_use_mib}, out);
   return 0;
 }
 

@@ -86,10 +86,10 @@ engine::Point DesktopWindow::to_stage(int x, int y) const {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   double sx = ww > 0 ? static_cast<double>(pw) / ww : 1, sy = wh > 0 ? static_cast<double>(ph) / wh : 1;
-  return letterbox(pw, ph).to_stage(x * sx, y * sy);
+  return draw::letterbox(pw, ph).to_stage(x * sx, y * sy);
 }
 
-void DesktopWindow::draw(engine::Player& player, ImageCache& images) {
+void DesktopWindow::draw(engine::Player& player, draw::ImageCache& images) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (w <= 0 || h <= 0) return;
@@ -105,10 +105,10 @@ void DesktopWindow::draw(engine::Player& player, ImageCache& images) {
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, w, h, pitch);
   cairo_t* cr = cairo_create(surface);
-  StageTransform t = letterbox(w, h);
-  paint_stage_background(cr, t);
+  draw::StageTransform t = draw::letterbox(w, h);
+  draw::paint_stage_background(cr, t);
   {
-    CairoCanvas canvas(cr, t, images, texts_);
+    draw::CairoCanvas canvas(cr, t, images, texts_);
     player.draw(canvas);
   }
   cairo_destroy(cr);
@@ -127,7 +127,7 @@ void DesktopWindow::update_cursor(const engine::Player& player) {
   SDL_SetCursor(hand ? hand_ : arrow_);
 }
 
-void DesktopWindow::run(engine::Player& player, ImageCache& images, const std::function<bool()>& done) {
+void DesktopWindow::run(engine::Player& player, draw::ImageCache& images, const std::function<bool()>& done) {
   using clock = std::chrono::steady_clock;
   const auto frame = std::chrono::microseconds(1'000'000 / engine::Player::kFrameRate);
   auto next_tick = clock::now() + frame;

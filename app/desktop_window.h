@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/cairo_canvas.h"
+#include "draw/cairo_canvas.h"
 #include "engine/player.h"
 
 namespace app {
@@ -24,10 +24,10 @@ class DesktopWindow {
   void go_fullscreen();
 
   // Runs until the window closes or `done` says so.
-  void run(engine::Player& player, ImageCache& images, const std::function<bool()>& done);
+  void run(engine::Player& player, draw::ImageCache& images, const std::function<bool()>& done);
 
  private:
-  void draw(engine::Player& player, ImageCache& images);
+  void draw(engine::Player& player, draw::ImageCache& images);
   engine::Point to_stage(int x, int y) const;
   void update_cursor(const engine::Player& player);
   void enter_fullscreen();
@@ -40,7 +40,7 @@ class DesktopWindow {
   SDL_Cursor* hand_ = nullptr;
   bool hand_shown_ = false;
   bool fullscreen_pending_ = false;
-  TextLayoutCache texts_;  // laid-out texts, kept from frame to frame
+  draw::TextLayoutCache texts_;  // laid-out texts, kept from frame to frame
 };
 
 }  // namespace app

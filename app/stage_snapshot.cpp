@@ -1,6 +1,6 @@
 #include "app/stage_snapshot.h"
 
-#include "app/png_snapshot.h"
+#include "draw/png_snapshot.h"
 
 namespace app {
 
@@ -10,7 +10,7 @@ bool write_stage_snapshot(const engine::Player& player, const std::string& png_p
     error = "the file must end in .png";
     return false;
   }
-  bool ok = write_stage_png([&](engine::Canvas& c) { player.draw(c); }, 800, 600, png_path, root.string());
+  bool ok = draw::write_stage_png([&](engine::Canvas& c) { player.draw(c); }, 800, 600, png_path, root.string());
   if (!ok) error = "cannot write " + png_path;
   return ok;
 }

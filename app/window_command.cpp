@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "app/desktop_sound.h"
+#include "audio/desktop_sound.h"
 #include "app/desktop_window.h"
 #include "app/folder_host.h"
 #include "app/headless_session.h"
@@ -41,12 +41,12 @@ int run_window(const std::filesystem::path& root, const std::string& module) {
     }
     FolderHost host(root);
     host.on_fullscreen = [&] { window.go_fullscreen(); };
-    DesktopSound sound(root);
+    audio::DesktopSound sound(root);
     engine::KindRegistry kinds;
     register_course_kinds(kinds);
     engine::FileModuleSource modules(host, kinds);
     engine::Player player(sound, host, modules);
-    ImageCache images(root.string());
+    draw::ImageCache images(root.string());
     auto shell = player.place(player.stage(), shell_module, shell_module->root, "shell", 0, 0);
     if (!module.empty()) {
       player.jump(*shell, start, false);

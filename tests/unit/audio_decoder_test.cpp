@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/audio_decoder.h"
-#include "app/audio_format.h"
-#include "app/audio_resampler.h"
-#include "app/audio_ring.h"
+#include "audio/decoder.h"
+#include "audio/format.h"
+#include "audio/resampler.h"
+#include "audio/ring.h"
 #include "engine/mp3_length.h"
 
 namespace fs = std::filesystem;
-using app::Mp3Decoder;
+using audio::Mp3Decoder;
 
 namespace {
 
@@ -42,11 +42,11 @@ class BadFiles {
   fs::path dir_;
 };
 
-std::vector<float> decode_all(Mp3Decoder& decoder) {
+std::vector<float> decode_all(audio::Mp3Decoder& decoder) {
   std::vector<float> samples;
-  std::vector<float> chunk(1000 * app::kOutputChannels);
+  std::vector<float> chunk(1000 * audio::kOutputChannels);
   while (std::size_t n = decoder.read(chunk.data(), 1000)) {
-    samples.insert(samples.end(), chunk.begin(), chunk.begin() + n * app::kOutputChannels);
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + n * audio::kOutputChannels);
     if (n < 1000) break;
   }
   return samples;
@@ -55,13 +55,13 @@ std::vector<float> decode_all(Mp3Decoder& decoder) {
 }  // namespace
 
 TEST(Mp3Decoder, DecodesAMonoFileToStereoAtTheOutputRateAndPitch) {
-  auto decoder = Mp3Decoder::open(kSine);
+  auto decoder = audio::Mp3Decoder::open(kSine);
   ASSERT_NE(decoder, nullptr);
   EXPECT_EQ(decoder->input_rate(), 44100);
   const std::vector<float> s = decode_all(*decoder);
   const std::size_t frames = s.size() / 2;
   // Encoder delay and padding are trimmed: the length is the sine's own.
-  EXPECT_NEAR(static_cast<double>(frames), kSineSeconds * app::kOutputRate, 0.005 * app::kOutputRate);
+  EXPECT_NEAR(static_cast<double>(frames), kSineSeconds * audio::kOutputRate, 0.005 * audio::kOutputRate);
 
   float peak = 0;
   int crossings = 0;
@@ -80,7 +80,7 @@ TEST(Mp3Decoder, DecodesAMonoFileToStereoAtTheOutputRateAndPitch) {
 TEST(Mp3Decoder, FilesThatAreNoMp3OpenAsNothing) {
   BadFiles bad;
   for (const char* name : {"missing.mp3", "empty.mp3", "garbage.mp3", "a_folder.mp3"}) {
-    EXPECT_EQ(Mp3Decoder::open(bad / name), nullptr) << name;
+    EXPECT_EQ(audio::Mp3Decoder::open(bad / name), nullptr) << name;
     EXPECT_EQ(engine::mp3_length_seconds((bad / name).string()), std::nullopt) << name;
   }
 }
@@ -91,11 +91,11 @@ TEST(Mp3Decoder, ATruncatedFileDecodesWhatIsThere) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(bad / "half.mp3", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
 
-  auto decoder = Mp3Decoder::open(bad / "half.mp3");
+  auto decoder = audio::Mp3Decoder::open(bad / "half.mp3");
   ASSERT_NE(decoder, nullptr);
   const std::size_t frames = decode_all(*decoder).size() / 2;
-  EXPECT_GT(frames, 0.3 * kSineSeconds * app::kOutputRate);
-  EXPECT_LT(frames, 0.7 * kSineSeconds * app::kOutputRate);
+  EXPECT_GT(frames, 0.3 * kSineSeconds * audio::kOutputRate);
+  EXPECT_LT(frames, 0.7 * kSineSeconds * audio::kOutputRate);
 }
 
 TEST(Mp3Length, IsThePlayingTimeOfTheFile) {
@@ -120,7 +120,7 @@ TEST(LinearResampler, InterpolatesARampExactlyAtAnyRatio) {
       for (std::size_t i = 0; i < n; ++i, ++next) dst[2 * i] = float(next), dst[2 * i + 1] = -float(next);
       return n;
     };
-    app::LinearResampler resampler(c.in_rate, c.out_rate);
+    audio::LinearResampler resampler(c.in_rate, c.out_rate);
     std::vector<float> out;
     std::vector<float> chunk(100 * 2);
     while (std::size_t n = resampler.read(chunk.data(), 100, source))
@@ -139,7 +139,7 @@ TEST(LinearResampler, InterpolatesARampExactlyAtAnyRatio) {
 }
 
 TEST(SampleRing, KeepsOrderAcrossTheWrapAndSumsIntoTheOutput) {
-  app::SampleRing ring(6);
+  audio::SampleRing ring(6);
   ASSERT_EQ(ring.capacity(), 8u);
   std::vector<float> frames(2 * 10);
   for (int i = 0; i < 20; ++i) frames[i] = float(i);

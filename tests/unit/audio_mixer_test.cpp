@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/audio_format.h"
-#include "app/audio_mixer.h"
-#include "app/desktop_sound.h"
+#include "audio/format.h"
+#include "audio/mixer.h"
+#include "audio/desktop_sound.h"
 
 namespace fs = std::filesystem;
-using app::Mixer;
+using audio::Mixer;
 
 namespace {
 
@@ -27,11 +27,11 @@ const fs::path kSine = fs::path(COURSE_SOURCE_DIR) / "tests/fixtures/audio/sine_
 constexpr std::size_t kPastTheEnd = 30000;
 constexpr std::size_t kBuffer = 512;
 
-std::vector<float> render(Mixer& mixer, std::size_t frames) {
-  std::vector<float> out(frames * app::kOutputChannels);
+std::vector<float> render(audio::Mixer& mixer, std::size_t frames) {
+  std::vector<float> out(frames * audio::kOutputChannels);
   for (std::size_t at = 0; at < frames; at += kBuffer) {
     mixer.pump_decoding();
-    mixer.mix(out.data() + at * app::kOutputChannels, static_cast<int>(std::min(kBuffer, frames - at)));
+    mixer.mix(out.data() + at * audio::kOutputChannels, static_cast<int>(std::min(kBuffer, frames - at)));
   }
   mixer.pump_decoding();  // frees what ended in the last buffer
   return out;
@@ -44,7 +44,7 @@ bool silent(const std::vector<float>& samples) {
 // The sine played alone, from its first frame.
 const std::vector<float>& sine_alone() {
   static const std::vector<float> samples = [] {
-    Mixer mixer(Mixer::Decoding::OnCaller);
+    audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
     mixer.play(kSine);
     return render(mixer, kPastTheEnd);
   }();
@@ -79,7 +79,7 @@ TEST(Mixer, PlaybacksSumClampedAndAreFreedWhenTheyEnd) {
   ASSERT_FALSE(silent(one));
   for (int count : {2, 3}) {
     SCOPED_TRACE(std::to_string(count) + " playbacks");
-    Mixer mixer(Mixer::Decoding::OnCaller);
+    audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
     for (int i = 0; i < count; ++i) mixer.play(kSine);
     EXPECT_EQ(mixer.live_playbacks(), std::size_t(count));
     const std::vector<float> sum = render(mixer, kPastTheEnd);
@@ -90,7 +90,7 @@ TEST(Mixer, PlaybacksSumClampedAndAreFreedWhenTheyEnd) {
 }
 
 TEST(Mixer, StopAllSilencesPlaybacksAndTimelineSoundsInTheNextBuffer) {
-  Mixer mixer(Mixer::Decoding::OnCaller);
+  audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
   mixer.play(kSine);
   const auto timeline = mixer.play(kSine);
   ASSERT_FALSE(silent(render(mixer, 2048)));
@@ -110,7 +110,7 @@ TEST(Mixer, StopAllSilencesPlaybacksAndTimelineSoundsInTheNextBuffer) {
 }
 
 TEST(Mixer, PauseAndResumeGoOnFromTheSameFrame) {
-  Mixer mixer(Mixer::Decoding::OnCaller);
+  audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
   const auto id = mixer.play(kSine);
   std::vector<float> heard = render(mixer, 3001);
   mixer.pause(id);
@@ -125,7 +125,7 @@ TEST(Mixer, PauseAndResumeGoOnFromTheSameFrame) {
 }
 
 TEST(Mixer, StaleAndUnknownHandlesDoNothing) {
-  Mixer mixer(Mixer::Decoding::OnCaller);
+  audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
   const auto stopped = mixer.play(kSine);
   const auto ended = mixer.play(kSine);
   render(mixer, 1024);
@@ -151,7 +151,7 @@ TEST(Mixer, FilesThatDoNotDecodePlaySilenceAndAreFreed) {
   fs::create_directories(dir / "folder.mp3");
   const fs::path files[] = {dir / "missing.mp3", dir.write("empty.mp3", ""), dir.write("garbage.mp3", text),
                             dir / "folder.mp3"};
-  Mixer mixer(Mixer::Decoding::OnCaller);
+  audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
   for (const fs::path& file : files) EXPECT_NE(mixer.play(file), 0u) << file;
   EXPECT_TRUE(silent(render(mixer, 4096)));
   EXPECT_EQ(mixer.live_playbacks(), 0u);
@@ -160,7 +160,7 @@ TEST(Mixer, FilesThatDoNotDecodePlaySilenceAndAreFreed) {
 TEST(Mixer, ATruncatedFilePlaysWhatDecodesThenEnds) {
   ScratchDir dir;
   const std::string whole = sine_bytes();
-  Mixer mixer(Mixer::Decoding::OnCaller);
+  audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
   mixer.play(dir.write("half.mp3", whole.substr(0, whole.size() / 2)));
   const std::vector<float> out = render(mixer, kPastTheEnd);
   EXPECT_FALSE(silent(out));
@@ -171,16 +171,16 @@ TEST(Mixer, ATruncatedFilePlaysWhatDecodesThenEnds) {
 // to it, so a slow disk never holds up the caller.
 TEST(Mixer, PlayLeavesTheFileToTheDecoder) {
   ScratchDir dir;
-  Mixer mixer(Mixer::Decoding::OnCaller);
+  audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
   mixer.play(dir / "late.mp3");
   dir.write("late.mp3", sine_bytes());
   EXPECT_EQ(render(mixer, kPastTheEnd), sine_alone());
 }
 
 TEST(Mixer, TheWorkerThreadDecodesAheadByItself) {
-  Mixer mixer;  // decoding on its own thread
+  audio::Mixer mixer;  // decoding on its own thread
   mixer.play(kSine);
-  std::vector<float> buffer(kBuffer * app::kOutputChannels);
+  std::vector<float> buffer(kBuffer * audio::kOutputChannels);
   bool heard = false;
   for (auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
        !heard && std::chrono::steady_clock::now() < give_up;) {
@@ -199,7 +199,7 @@ TEST(DesktopSound, RunsSilentWithoutAnAudioDevice) {
   const std::string previous = saved ? saved : "";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   {
-    app::DesktopSound sound(kSine.parent_path());
+    audio::DesktopSound sound(kSine.parent_path());
     EXPECT_FALSE(sound.has_device());
     const auto a = sound.play(kSine.filename().string());
     const auto b = sound.start_timeline("missing.mp3");

@@ -1,4 +1,4 @@
-#include "app/cairo_canvas.h"
+#include "draw/cairo_canvas.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/png_snapshot.h"
+#include "draw/png_snapshot.h"
 
 namespace {
 
@@ -69,11 +69,11 @@ class CairoCanvasTest : public ::testing::Test {
  protected:
   void render(int w, int h, const std::function<void(engine::Canvas&)>& draw) {
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-    transform_ = app::letterbox(w, h);
+    transform_ = draw::letterbox(w, h);
     cairo_t* cr = cairo_create(surface_.get());
-    app::paint_stage_background(cr, transform_);
+    draw::paint_stage_background(cr, transform_);
     {
-      app::CairoCanvas canvas(cr, transform_, images_, *texts_);
+      draw::CairoCanvas canvas(cr, transform_, images_, *texts_);
       draw(canvas);
     }
     cairo_destroy(cr);
@@ -109,11 +109,11 @@ class CairoCanvasTest : public ::testing::Test {
   }
 
   TempFolder folder_;
-  app::ImageCache images_{folder_.path().string()};
-  app::TextLayoutCache shared_texts_;  // kept across the renders of a test, as a window keeps it
-  app::TextLayoutCache* texts_ = &shared_texts_;
+  draw::ImageCache images_{folder_.path().string()};
+  draw::TextLayoutCache shared_texts_;  // kept across the renders of a test, as a window keeps it
+  draw::TextLayoutCache* texts_ = &shared_texts_;
   Surface surface_;
-  app::StageTransform transform_;
+  draw::StageTransform transform_;
 };
 
 // --- Stage transform ---
@@ -131,7 +131,7 @@ TEST(Letterbox, ScalesUniformlyAndCentresOnWholePixels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    app::StageTransform t = app::letterbox(c.w, c.h);
+    draw::StageTransform t = draw::letterbox(c.w, c.h);
     EXPECT_DOUBLE_EQ(t.scale, c.scale);
     EXPECT_DOUBLE_EQ(t.offset_x, c.offset_x);
     EXPECT_DOUBLE_EQ(t.offset_y, c.offset_y);
@@ -140,7 +140,7 @@ TEST(Letterbox, ScalesUniformlyAndCentresOnWholePixels) {
 
 TEST(Letterbox, ToStageInvertsTheTransform) {
   for (auto [w, h] : {std::pair{1000, 600}, {1920, 1080}, {640, 900}}) {
-    app::StageTransform t = app::letterbox(w, h);
+    draw::StageTransform t = draw::letterbox(w, h);
     for (engine::Point p : {engine::Point{0, 0}, {800, 600}, {123.5, 456.25}}) {
       engine::Point back = t.to_stage(t.offset_x + p.x * t.scale, t.offset_y + p.y * t.scale);
       EXPECT_NEAR(back.x, p.x, 1e-9);
@@ -150,7 +150,7 @@ TEST(Letterbox, ToStageInvertsTheTransform) {
 }
 
 TEST(Letterbox, EmptyTargetShowsNothingAndMapsSafely) {
-  app::StageTransform t = app::letterbox(0, 600);
+  draw::StageTransform t = draw::letterbox(0, 600);
   EXPECT_EQ(t.scale, 0);
   engine::Point p = t.to_stage(10, 10);
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
@@ -271,7 +271,7 @@ TEST_F(CairoCanvasTest, CanvasLeavesTheContextAsItFoundIt) {
   Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 600));
   cairo_t* cr = cairo_create(s.get());
   {
-    app::CairoCanvas canvas(cr, app::letterbox(1000, 600), images_);
+    draw::CairoCanvas canvas(cr, draw::letterbox(1000, 600), images_);
     canvas.push_translate(10, 10);  // left pushed
     canvas.draw_shape(text("hi", 0, 0, 100, 40));
   }
@@ -407,7 +407,7 @@ TEST_F(CairoCanvasTest, CachedTextFollowsChangesToTheWordsInTheSameBox) {
   Ink long_words = ink();
   EXPECT_GT(long_words.x1 - long_words.x0, 3 * (short_words.x1 - short_words.x0));
   // The same as drawing it with nothing cached.
-  app::TextLayoutCache fresh;
+  draw::TextLayoutCache fresh;
   texts_ = &fresh;
   render_shape(s);
   EXPECT_EQ(ink().count, long_words.count);
@@ -415,7 +415,7 @@ TEST_F(CairoCanvasTest, CachedTextFollowsChangesToTheWordsInTheSameBox) {
 }
 
 TEST_F(CairoCanvasTest, TextCacheKeepsAtMostItsCapacityAndRedrawsWhatItDropped) {
-  app::TextLayoutCache small(3);
+  draw::TextLayoutCache small(3);
   texts_ = &small;
   Shape first = text("word 0", 100, 100, 600, 100);
   render_shape(first);
@@ -501,7 +501,7 @@ class StagePngTest : public ::testing::Test {
 
 TEST_F(StagePngTest, WritesAWhiteStageBetweenBlackBars) {
   std::string path = folder_.file("stage.png");
-  ASSERT_TRUE(app::write_stage_png(
+  ASSERT_TRUE(draw::write_stage_png(
       [](engine::Canvas& c) { c.draw_shape(box(ShapeType::Rect, 0, 0, 50, 50, 0xFF0000FF)); }, 1000, 600, path,
       folder_.path().string()));
   Surface png = read(path);
@@ -528,15 +528,15 @@ TEST_F(StagePngTest, ReadsImagesFromTheRootFolder) {
   std::string path = folder_.file("stage.png");
   Shape s = box(ShapeType::Image, 0, 0, 100, 100, 0);
   s.text = "img/blue.png";
-  ASSERT_TRUE(app::write_stage_png([&](engine::Canvas& c) { c.draw_shape(s); }, 800, 600, path,
+  ASSERT_TRUE(draw::write_stage_png([&](engine::Canvas& c) { c.draw_shape(s); }, 800, 600, path,
                                    folder_.path().string()));
   EXPECT_EQ(pixel_of(read(path).get(), 50, 50), kBlue);
 }
 
 TEST_F(StagePngTest, FailsWhenThePngCannotBeMadeOrWritten) {
   auto nothing = [](engine::Canvas&) {};
-  EXPECT_FALSE(app::write_stage_png(nothing, 800, 600, folder_.file("no/such/folder/stage.png"), ""));
-  EXPECT_FALSE(app::write_stage_png(nothing, 0, 600, folder_.file("stage.png"), ""));
+  EXPECT_FALSE(draw::write_stage_png(nothing, 800, 600, folder_.file("no/such/folder/stage.png"), ""));
+  EXPECT_FALSE(draw::write_stage_png(nothing, 0, 600, folder_.file("stage.png"), ""));
   EXPECT_FALSE(std::filesystem::exists(folder_.file("stage.png")));
 }
 

@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/audio_resampler.h"
+#include "audio/resampler.h"
 
 typedef struct mpg123_handle_struct mpg123_handle;
 
-namespace app {
+namespace audio {
 
 class Mp3Decoder {
  public:
@@ -47,4 +47,4 @@ class Mp3Decoder {
   std::optional<LinearResampler> resampler_;
 };
 
-}  // namespace app
+}  // namespace audio

@@ -1,15 +1,15 @@
-#include "app/audio_mixer.h"
+#include "audio/mixer.h"
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 
-#include "app/audio_decoder.h"
-#include "app/audio_format.h"
-#include "app/audio_ring.h"
+#include "audio/decoder.h"
+#include "audio/format.h"
+#include "audio/ring.h"
 
-namespace app {
+namespace audio {
 
 namespace {
 
@@ -230,4 +230,4 @@ void Mixer::free_ended_voices() {
   }
 }
 
-}  // namespace app
+}  // namespace audio

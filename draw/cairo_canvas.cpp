@@ -1,4 +1,4 @@
-#include "app/cairo_canvas.h"
+#include "draw/cairo_canvas.h"
 
 #include <pango/pangocairo.h>
 
@@ -10,7 +10,7 @@
 #include <numbers>
 #include <utility>
 
-namespace app {
+namespace draw {
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans";
@@ -342,4 +342,4 @@ void CairoCanvas::draw_image(const engine::Shape& s) {
   cairo_restore(cr_);
 }
 
-}  // namespace app
+}  // namespace draw

@@ -6,7 +6,7 @@
 #pragma once
 #include <SDL.h>
 
-namespace app {
+namespace audio {
 
 class Mixer;
 
@@ -31,4 +31,4 @@ class AudioDevice {
   SDL_AudioDeviceID device_ = 0;
 };
 
-}  // namespace app
+}  // namespace audio

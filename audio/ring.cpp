@@ -1,12 +1,12 @@
-#include "app/audio_ring.h"
+#include "audio/ring.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "app/audio_format.h"
+#include "audio/format.h"
 
-namespace app {
+namespace audio {
 
 SampleRing::SampleRing(std::size_t min_frames)
     : capacity_(std::bit_ceil(std::max<std::size_t>(min_frames, 1))),
@@ -46,4 +46,4 @@ std::size_t SampleRing::add_to(float* out, std::size_t count) {
   return n;
 }
 
-}  // namespace app
+}  // namespace audio

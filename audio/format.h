@@ -3,9 +3,9 @@
 // sums it and the device plays it.
 #pragma once
 
-namespace app {
+namespace audio {
 
 inline constexpr int kOutputRate = 48000;
 inline constexpr int kOutputChannels = 2;
 
-}  // namespace app
+}  // namespace audio

@@ -1,11 +1,11 @@
-#include "app/audio_decoder.h"
+#include "audio/decoder.h"
 
 #include <mpg123.h>
 
 #include <algorithm>
 #include <fstream>
 
-namespace app {
+namespace audio {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::size_t Mp3Decoder::read(float* out, std::size_t frames) {
   return resampler_->read(out, frames, [this](float* dst, std::size_t max) { return decode(dst, max); });
 }
 
-}  // namespace app
+}  // namespace audio

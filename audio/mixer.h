@@ -25,7 +25,7 @@
 
 #include "engine/sound.h"
 
-namespace app {
+namespace audio {
 
 using engine::PlaybackId;
 
@@ -98,4 +98,4 @@ class Mixer {
   std::thread worker_;  // last: starts once everything above exists
 };
 
-}  // namespace app
+}  // namespace audio

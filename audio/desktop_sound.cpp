@@ -1,9 +1,9 @@
-#include "app/desktop_sound.h"
+#include "audio/desktop_sound.h"
 
-#include "app/audio_device.h"
-#include "app/audio_mixer.h"
+#include "audio/device.h"
+#include "audio/mixer.h"
 
-namespace app {
+namespace audio {
 
 DesktopSound::DesktopSound(std::filesystem::path root)
     : root_(std::move(root)), mixer_(std::make_unique<Mixer>()) {
@@ -50,4 +50,4 @@ void DesktopSound::on_tick() {
   if (device_ && device_->lost()) go_silent();
 }
 
-}  // namespace app
+}  // namespace audio

@@ -1,4 +1,4 @@
-#include "app/render_bench.h"
+#include "draw/render_bench.h"
 
 #include <cairo.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cairo_canvas.h"
+#include "draw/cairo_canvas.h"
 
-namespace app {
+namespace draw {
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
@@ -106,4 +106,4 @@ void run_render_benchmarks(std::ostream& out) {
       << kHeight << ": " << median(ms) << " ms/frame (median of " << kTimedFrames << ")\n";
 }
 
-}  // namespace app
+}  // namespace draw

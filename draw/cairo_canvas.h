@@ -18,7 +18,7 @@
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
 
-namespace app {
+namespace draw {
 
 using engine::kStageHeight;
 using engine::kStageWidth;
@@ -142,4 +142,4 @@ class CairoCanvas : public engine::Canvas {
   int depth_ = 0;
 };
 
-}  // namespace app
+}  // namespace draw

@@ -1,8 +1,8 @@
-#include "app/audio_resampler.h"
+#include "audio/resampler.h"
 
-namespace app {
+namespace audio {
 
 LinearResampler::LinearResampler(int input_rate, int output_rate)
     : input_rate_(input_rate), output_rate_(output_rate), input_(kInputBlock * kOutputChannels) {}
 
-}  // namespace app
+}  // namespace audio

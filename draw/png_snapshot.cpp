@@ -1,12 +1,12 @@
-#include "app/png_snapshot.h"
+#include "draw/png_snapshot.h"
 
 #include <cairo.h>
 
 #include <memory>
 
-#include "app/cairo_canvas.h"
+#include "draw/cairo_canvas.h"
 
-namespace app {
+namespace draw {
 namespace {
 
 struct SurfaceDeleter {
@@ -38,4 +38,4 @@ bool write_stage_png(const std::function<void(engine::Canvas&)>& draw, int w, in
   return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace app
+}  // namespace draw

@@ -1,9 +1,9 @@
-#include "app/audio_device.h"
+#include "audio/device.h"
 
-#include "app/audio_format.h"
-#include "app/audio_mixer.h"
+#include "audio/format.h"
+#include "audio/mixer.h"
 
-namespace app {
+namespace audio {
 
 AudioDevice::AudioDevice(Mixer& mixer) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
@@ -35,4 +35,4 @@ void SDLCALL AudioDevice::fill_buffer(void* mixer, Uint8* stream, int bytes) {
                                   bytes / static_cast<int>(kOutputChannels * sizeof(float)));
 }
 
-}  // namespace app
+}  // namespace audio

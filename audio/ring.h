@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 
-namespace app {
+namespace audio {
 
 class SampleRing {
  public:
@@ -33,4 +33,4 @@ class SampleRing {
   alignas(64) std::atomic<std::size_t> read_{0};
 };
 
-}  // namespace app
+}  // namespace audio

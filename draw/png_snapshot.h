@@ -5,7 +5,7 @@
 
 #include "engine/canvas.h"
 
-namespace app {
+namespace draw {
 
 // Renders the stage letterboxed into a w x h image, white stage on black,
 // runs `draw` on it and writes the image to `path`. Images in pictures are
@@ -14,4 +14,4 @@ namespace app {
 bool write_stage_png(const std::function<void(engine::Canvas&)>& draw, int w, int h,
                      const std::string& path, const std::string& root_folder);
 
-}  // namespace app
+}  // namespace draw

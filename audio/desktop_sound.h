@@ -11,7 +11,7 @@
 
 #include "engine/sound.h"
 
-namespace app {
+namespace audio {
 
 class AudioDevice;
 class Mixer;
@@ -40,4 +40,4 @@ class DesktopSound final : public engine::Sound {
   engine::PlaybackId last_id_ = 0;       // silence goes on numbering from here
 };
 
-}  // namespace app
+}  // namespace audio

@@ -1,6 +1,5 @@
-#include "app/audio_bench.h"
+#include "audio/bench.h"
 
-#include "app/memory_figures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/audio_bench_clip.h"
-#include "app/audio_device.h"
-#include "app/audio_format.h"
-#include "app/audio_mixer.h"
+#include "audio/bench_clip.h"
+#include "audio/device.h"
+#include "audio/format.h"
+#include "audio/mixer.h"
 
-namespace app {
+namespace audio {
 
 namespace {
 
@@ -106,24 +105,24 @@ void main_thread_cost_of_play(const BenchFiles& files, std::ostream& out) {
       << fixed(percentile(us, 1.0), 1) << " us (" << kPlayCalls << " calls)\n";
 }
 
-void memory_of_overlapping_playbacks(const BenchFiles& files, std::ostream& out) {
+void memory_of_overlapping_playbacks(const BenchFiles& files, const MemoryProbe& memory, std::ostream& out) {
   Mixer mixer;
-  const double rss_before = resident_mib();
-  const auto heap_before = heap_in_use_mib();
+  const double rss_before = memory.resident_mib();
+  const auto heap_before = memory.heap_in_use_mib();
   std::vector<float> buffer(AudioDevice::kBufferFrames * kOutputChannels);
   const auto start = Clock::now();
   for (int i = 0; i < kOverlapping; ++i) mixer.play(files.clip());
-  double rss_peak = resident_mib();
+  double rss_peak = memory.resident_mib();
   while (mixer.live_playbacks() > 0 && ms_since(start) < 120000) {
     mixer.mix(buffer.data(), AudioDevice::kBufferFrames);
-    rss_peak = std::max(rss_peak, resident_mib());
+    rss_peak = std::max(rss_peak, memory.resident_mib());
   }
   const double elapsed_s = ms_since(start) / 1000.0;
   const std::size_t left = mixer.live_playbacks();
   // The worker gives memory back right after the last playback is freed.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const double rss_after = resident_mib();
-  const auto heap_after = heap_in_use_mib();
+  const double rss_after = memory.resident_mib();
+  const auto heap_after = memory.heap_in_use_mib();
 
   out << "audio memory around " << kOverlapping << " overlapping half-second playbacks (decoded and mixed in "
       << fixed(elapsed_s, 2) << " s): resident before " << fixed(rss_before, 1) << " MiB, peak " << fixed(rss_peak, 1)
@@ -137,11 +136,11 @@ void memory_of_overlapping_playbacks(const BenchFiles& files, std::ostream& out)
 
 }  // namespace
 
-void run_audio_benchmarks(std::ostream& out) {
+void run_audio_benchmarks(const MemoryProbe& memory, std::ostream& out) {
   const BenchFiles files;
   time_to_first_sample(files, out);
   main_thread_cost_of_play(files, out);
-  memory_of_overlapping_playbacks(files, out);
+  memory_of_overlapping_playbacks(files, memory, out);
 }
 
-}  // namespace app
+}  // namespace audio

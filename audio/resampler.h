@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/audio_format.h"
+#include "audio/format.h"
 
-namespace app {
+namespace audio {
 
 class LinearResampler {
  public:
@@ -90,4 +90,4 @@ std::size_t LinearResampler::read(float* out, std::size_t frames, Source&& sourc
   return produced;
 }
 
-}  // namespace app
+}  // namespace audio
