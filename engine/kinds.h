@@ -5,7 +5,10 @@
 #pragma once
 #include <yaml-cpp/yaml.h>
 
+#include "engine/definition.h"
+
 #include <functional>
+#include <memory>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -22,12 +25,20 @@ inline int line_of(const YAML::Node& node) {
   return node.Mark().line >= 0 ? node.Mark().line + 1 : 0;
 }
 
-// Where a kind writes the classes it expands into.
+// Where a kind writes the classes it expands into, and how it reads the
+// parts of its entry that a plain class entry could hold.
 class KindOutput {
  public:
   virtual ~KindOutput() = default;
-  // A plain class entry, or one of another kind (expanded in turn).
+  // A class entry of the module or of the runtime's data, plain or of
+  // another kind (expanded in turn).
   virtual void add_class(const std::string& name, const YAML::Node& entry) = 0;
+  // A class the kind built; the module's own entry of that name wins.
+  virtual void add_class(std::shared_ptr<ClassDef> cls) = 0;
+  // Reading what a plain class entry says, with the reader's own checks.
+  virtual Picture read_picture(const YAML::Node& node) = 0;
+  virtual Script read_script(const YAML::Node& node) = 0;
+  virtual Placement read_placement(const YAML::Node& node) = 0;
 };
 
 using KindExpander =

@@ -44,6 +44,10 @@ class Reader : public KindOutput {
 
   ReadResult read(const std::string& text);
   void add_class(const std::string& name, const YAML::Node& entry) override;
+  void add_class(std::shared_ptr<ClassDef> cls) override;
+  Picture read_picture(const YAML::Node& node) override { return engine::read_picture(node, budget_); }
+  Script read_script(const YAML::Node& node) override { return engine::read_script(node, budget_); }
+  Placement read_placement(const YAML::Node& node) override { return parse_placement(node); }
 
  private:
   void error(int line, const std::string& message) {
@@ -58,6 +62,7 @@ class Reader : public KindOutput {
   void expand(const std::string& name, const YAML::Node& entry);
   void parse_class(const std::string& name, const YAML::Node& entry);
   Placement parse_placement(const YAML::Node& node);
+  void install(std::shared_ptr<ClassDef> cls);
 
   const KindRegistry& kinds_;
   std::string file_;
@@ -261,9 +266,9 @@ void Reader::parse_class(const std::string& name, const YAML::Node& entry) {
       cls->labels.emplace_back(it->first.Scalar(), f);
     }
   }
-  if (entry["picture"]) cls->picture = read_picture(entry["picture"], budget_);
-  if (entry["over"]) cls->over = read_picture(entry["over"], budget_);
-  if (entry["down"]) cls->down = read_picture(entry["down"], budget_);
+  if (entry["picture"]) cls->picture = engine::read_picture(entry["picture"], budget_);
+  if (entry["over"]) cls->over = engine::read_picture(entry["over"], budget_);
+  if (entry["down"]) cls->down = engine::read_picture(entry["down"], budget_);
   if (YAML::Node s = entry["sound"]) {
     keys(s, {"file", "frame"}, "sound");
     TimelineSound ts;
@@ -274,12 +279,7 @@ void Reader::parse_class(const std::string& name, const YAML::Node& entry) {
   }
   if (YAML::Node place = entry["place"]) {
     if (!place.IsSequence()) throw ReadError(line_of(place), "place must be a list");
-    for (auto p : place) {
-      Placement pl = parse_placement(p);
-      if (pl.to > cls->frames) pl.to = cls->frames;
-      if (pl.from < 1 || pl.from > pl.to) throw ReadError(pl.line, "placement of " + pl.instance + " outside the timeline");
-      cls->placements.push_back(pl);
-    }
+    for (auto p : place) cls->placements.push_back(parse_placement(p));
   }
   if (YAML::Node scripts = entry["scripts"]) {
     if (!scripts.IsMap()) throw ReadError(line_of(scripts), "scripts must map frames to steps");
@@ -287,7 +287,7 @@ void Reader::parse_class(const std::string& name, const YAML::Node& entry) {
       int f = whole(it->first, "script frame");
       if (f < 1 || f > cls->frames) throw ReadError(line_of(it->first), "script frame " + std::to_string(f) + " outside the timeline");
       if (cls->scripts.count(f)) throw ReadError(line_of(it->first), "two scripts on frame " + std::to_string(f));
-      cls->scripts[f] = read_script(it->second, budget_);
+      cls->scripts[f] = engine::read_script(it->second, budget_);
     }
   }
   if (YAML::Node handlers = entry["handlers"]) {
@@ -295,10 +295,35 @@ void Reader::parse_class(const std::string& name, const YAML::Node& entry) {
     for (auto it = handlers.begin(); it != handlers.end(); ++it) {
       const std::string handler = text(it->first, "handler name");
       if (cls->handlers.count(handler)) throw ReadError(line_of(it->first), "handler " + handler + " defined twice");
-      cls->handlers[handler] = read_script(it->second, budget_);
+      cls->handlers[handler] = engine::read_script(it->second, budget_);
     }
   }
-  module_->classes[name] = cls;
+  install(cls);
+}
+
+void Reader::add_class(std::shared_ptr<ClassDef> cls) {
+  spend();
+  const std::string& name = cls->name;
+  if (explicit_.count(name) && !expanding_.count(name)) return;
+  if (module_->find(name)) return;
+  if (cls->type == ClassType::Button) {
+    if (cls->frames != 1) throw ReadError(cls->line, "a button has no timeline");
+    if (!cls->labels.empty()) throw ReadError(cls->line, "a button has no labels");
+    if (!cls->placements.empty()) throw ReadError(cls->line, "a button has no place");
+    if (!cls->scripts.empty()) throw ReadError(cls->line, "a button has no scripts");
+  } else if (!cls->over.empty() || !cls->down.empty()) {
+    throw ReadError(cls->line, "only a button has a picture for over and down");
+  }
+  install(std::move(cls));
+}
+
+// Placements run to the timeline's end at most, and must start within it.
+void Reader::install(std::shared_ptr<ClassDef> cls) {
+  for (auto& pl : cls->placements) {
+    if (pl.to > cls->frames) pl.to = cls->frames;
+    if (pl.from < 1 || pl.from > pl.to) throw ReadError(pl.line, "placement of " + pl.instance + " outside the timeline");
+  }
+  module_->classes[cls->name] = std::move(cls);
 }
 
 Placement Reader::parse_placement(const YAML::Node& n) {

@@ -15,6 +15,8 @@
 #include "runtime/reference_classes.h"
 #include "runtime/scene_clip.h"
 #include "runtime/yaml_text.h"
+#include "engine/shape_reader.h"
+#include "engine/step_reader.h"
 
 namespace runtime {
 
@@ -49,120 +51,94 @@ Cue cue_of(const YAML::Node& n, const std::string& what, bool default_stop_all) 
   return c;
 }
 
-void ClassBuilder::step(int frame, const std::string& yaml) {
-  need_frames(frame);
-  scripts_[frame].push_back(yaml);
+namespace {
+
+// Steps and pictures that a kind still writes as text.
+engine::Script script_of_text(const std::string& yaml) {
+  engine::NodeBudget budget;
+  return engine::read_script(parse_yaml("[" + yaml + "]", 0), budget);
 }
 
-void ClassBuilder::cue(const Cue& c) {
-  if (c.stop_all_before) step(c.frame - 1, "stop_all");
-  step(c.frame, "{set: {field: amyExternalSound_" + c.number + ", value: " + quote(c.file) + "}}");
-  step(c.frame, "{play_sound: {file: " + quote(c.file) + ", field: myChannel_" + c.number + "}}");
+engine::Picture picture_of_text(const std::string& yaml) {
+  engine::NodeBudget budget;
+  return engine::read_picture(parse_yaml(yaml, 0), budget);
+}
+
+}  // namespace
+
+void ClassBuilder::step(int frame, const std::string& yaml) {
+  for (auto& s : script_of_text(yaml)) step(frame, s);
 }
 
 void ClassBuilder::handler(const std::string& name, const std::string& yaml) {
-  auto it = handlers_.find(name);
-  if (it == handlers_.end()) {
-    handlers_[name] = handlers_order_.size();
-    handlers_order_.push_back({name, {}});
-    it = handlers_.find(name);
-  }
-  handlers_order_[it->second].second.push_back(yaml);
+  for (auto& s : script_of_text(yaml)) handler(name, s);
+}
+
+void ClassBuilder::picture(const std::string& yaml) { picture(picture_of_text(yaml)); }
+void ClassBuilder::over(const std::string& yaml) { over(picture_of_text(yaml)); }
+void ClassBuilder::down(const std::string& yaml) { down(picture_of_text(yaml)); }
+
+void ClassBuilder::cue(const Cue& c) {
+  namespace b = engine::build;
+  if (c.stop_all_before) step(c.frame - 1, b::stop_all());
+  step(c.frame, b::set("amyExternalSound_" + c.number, c.file));
+  step(c.frame, b::play_sound(c.file, "myChannel_" + c.number));
 }
 
 void ClassBuilder::place(const std::string& instance, const std::string& cls, double x, double y, int from, int to) {
-  std::string frames = from ? "[" + std::to_string(from) + ", " + std::to_string(to) + "]" : "all";
   if (from) need_frames(from);
   if (to && to < kToEnd) need_frames(to);
-  places_.push_back("{name: " + quote(instance) + ", class: " + quote(cls) + ", frames: " + frames + ", at: [" +
-                    num(x) + ", " + num(y) + "]}");
+  if (from) def_.place(instance, cls, from, to, x, y);
+  else def_.place(instance, cls, 1, 1000000, x, y);
 }
 
-std::string ClassBuilder::yaml() const {
-  std::string s = std::string("kind: ") + (button_ ? "button" : "clip") + "\n";
-  if (!button_) s += "frames: " + std::to_string(frames_) + "\n";
-  if (!labels_.empty()) {
-    s += "labels:\n";
-    for (auto& [l, f] : labels_) s += "  " + quote(l) + ": " + std::to_string(f) + "\n";
-  }
-  if (!picture_.empty()) s += "picture: " + picture_ + "\n";
-  if (!over_.empty()) s += "over: " + over_ + "\n";
-  if (!down_.empty()) s += "down: " + down_ + "\n";
-  if (!places_.empty()) {
-    s += "place:\n";
-    for (auto& p : places_) s += "  - " + p + "\n";
-  }
-  if (!scripts_.empty()) {
-    s += "scripts:\n";
-    for (auto& [f, steps] : scripts_) {
-      s += "  " + std::to_string(f) + ":\n";
-      for (auto& st : steps) s += "    - " + st + "\n";
-    }
-  }
-  if (!handlers_order_.empty()) {
-    s += "handlers:\n";
-    for (auto& [h, steps] : handlers_order_) {
-      s += "  " + quote(h) + ":\n";
-      for (auto& st : steps) s += "    - " + st + "\n";
-    }
-  }
-  return s;
+void ClassBuilder::finish(engine::KindOutput& out) {
+  for (auto& [l, f] : labels_) def_.label(l, f);
+  out.add_class(def_.finish());
 }
 
 void ClassBuilder::finish(const YAML::Node& entry, engine::KindOutput& out) {
-  int line = engine::line_of(entry);
-  YAML::Node node = parse_yaml(yaml(), line);
-  int frames = frames_;
+  def_.line(engine::line_of(entry));
   if (YAML::Node f = entry["frames"]) {
     int want = whole_of(f, "frames", 1);
-    if (want < frames_) fail(f, "frames must be at least " + std::to_string(frames_) + " for what this clip does");
-    frames = want;
-    node["frames"] = frames;
+    if (want < def_.frames()) fail(f, "frames must be at least " + std::to_string(def_.frames()) + " for what this clip does");
+    def_.set_frames(want);
   }
-  std::map<std::string, int> labels = labels_;
+  const int frames = def_.frames();
+  for (auto& [l, f] : labels_) def_.label(l, f);
   if (YAML::Node l = entry["labels"]) {
     if (!l.IsMap()) fail(l, "labels must map label names to frames");
     for (auto it = l.begin(); it != l.end(); ++it) {
       std::string name = text_of(it->first, "label");
-      labels[name] = whole_of(it->second, "label " + name, 1, frames);
-      node["labels"][name] = labels[name];
+      def_.label(name, whole_of(it->second, "label " + name, 1, frames));
     }
   }
   for (auto& [label, at] : required_)
-    if (!labels.count(label)) fail(at, "label \"" + label + "\" is not on this clip's timeline: add it to labels");
-  if (YAML::Node p = entry["picture"]) node["picture"] = p;
+    if (!def_.has_label(label)) fail(at, "label \"" + label + "\" is not on this clip's timeline: add it to labels");
+  if (YAML::Node p = entry["picture"]) def_.picture(out.read_picture(p));
   if (YAML::Node p = entry["place"]) {
     if (!p.IsSequence()) fail(p, "place must be a list");
-    YAML::Node all(YAML::NodeType::Sequence);
-    for (auto e : p) all.push_back(e);
-    if (node["place"])
-      for (auto e : node["place"]) all.push_back(e);
-    node["place"] = all;
+    std::vector<engine::Placement> own;
+    for (auto e : p) own.push_back(out.read_placement(e));
+    def_.place_beneath(std::move(own));
   }
   if (YAML::Node s = entry["scripts"]) {
     if (!s.IsMap()) fail(s, "scripts must map frames to steps");
     for (auto it = s.begin(); it != s.end(); ++it) {
       int f = whole_of(it->first, "script frame", 1, frames);
       if (!it->second.IsSequence()) fail(it->second, "steps must be a list");
-      std::string key = std::to_string(f);
-      if (scripts_.count(f)) {
-        YAML::Node steps = node["scripts"][key];
-        const YAML::Node extra = it->second;  // the iterator's pair is a temporary
-        for (const auto& st : extra) steps.push_back(st);
-      } else {
-        node["scripts"][key] = it->second;
-      }
+      def_.steps(f, out.read_script(it->second));
     }
   }
   if (YAML::Node h = entry["handlers"]) {
     if (!h.IsMap()) fail(h, "handlers must map names to steps");
     for (auto it = h.begin(); it != h.end(); ++it) {
       std::string name = text_of(it->first, "handler name");
-      if (handlers_.count(name)) fail(it->first, "handler " + name + " is made by the kind already");
-      node["handlers"][name] = it->second;
+      if (def_.has_handler(name)) fail(it->first, "handler " + name + " is made by the kind already");
+      def_.set_handler(name, out.read_script(it->second));
     }
   }
-  out.add_class(name_, node);
+  out.add_class(def_.finish());
 }
 
 ButtonSpec button_of(const YAML::Node& n, const std::string& instance, const std::string& default_caption, double w,
@@ -192,7 +168,7 @@ void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out,
     btn.picture(activity_pictures::button(s.caption, s.w, s.h, style, "up"));
     btn.over(activity_pictures::button(s.caption, s.w, s.h, style, "over"));
     btn.down(activity_pictures::button(s.caption, s.w, s.h, style, "down"));
-    out.add_class(cls, parse_yaml(btn.yaml(), 0));
+    btn.finish(out);
   }
   b.place(s.instance, cls, s.x, s.y, s.from, s.to);
 }

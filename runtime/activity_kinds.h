@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/build.h"
 #include "engine/kinds.h"
 #include "runtime/parameters.h"
 
@@ -42,45 +43,47 @@ struct Cue {
 };
 Cue cue_of(const YAML::Node& n, const std::string& what, bool default_stop_all);
 
-// A class under construction: steps and placements as YAML text.
+// A class under construction, with the module entry's own keys merged in
+// when it is finished.
 class ClassBuilder {
  public:
-  explicit ClassBuilder(std::string name, bool button = false) : name_(std::move(name)), button_(button) {}
+  explicit ClassBuilder(std::string name, bool button = false)
+      : name_(std::move(name)),
+        def_(name_, button ? engine::ClassType::Button : engine::ClassType::Clip) {}
 
   const std::string& name() const { return name_; }
-  void need_frames(int f) { frames_ = std::max(frames_, f); }
-  int frames() const { return frames_; }
+  void need_frames(int f) { def_.need_frames(f); }
+  int frames() const { return def_.frames(); }
   void label(const std::string& name, int frame) { labels_[name] = frame; need_frames(frame); }
   // A label the kind jumps to must exist once the module's labels are merged.
   void require_label(const std::string& label, const YAML::Node& at) { required_.emplace_back(label, at); }
-  // Appends one step (YAML text) to the script of `frame`.
+  // Appends one step to the script of `frame`.
+  void step(int frame, engine::Step s) { def_.step(frame, std::move(s)); }
   void step(int frame, const std::string& yaml);
   void cue(const Cue& c);
   // Appends one step to a handler (created on first use).
+  void handler(const std::string& name, engine::Step s) { def_.handler(name, std::move(s)); }
   void handler(const std::string& name, const std::string& yaml);
-  bool has_handler(const std::string& name) const { return handlers_.count(name) > 0; }
-  // A child: frames "all" or [from, to].
+  bool has_handler(const std::string& name) const { return def_.has_handler(name); }
+  // A child: frames "all" (from 0) or [from, to].
   void place(const std::string& instance, const std::string& cls, double x, double y,
              int from = 0, int to = 0);
-  void picture(const std::string& yaml) { picture_ = yaml; }
-  void over(const std::string& yaml) { over_ = yaml; }
-  void down(const std::string& yaml) { down_ = yaml; }
+  void picture(engine::Picture p) { def_.picture(std::move(p)); }
+  void over(engine::Picture p) { def_.over(std::move(p)); }
+  void down(engine::Picture p) { def_.down(std::move(p)); }
+  void picture(const std::string& yaml);
+  void over(const std::string& yaml);
+  void down(const std::string& yaml);
 
   // Merges the module entry's common keys and hands the class to `out`.
   void finish(const YAML::Node& entry, engine::KindOutput& out);
-  // The class as YAML text (before the module's own keys are merged).
-  std::string yaml() const;
+  // Hands the class to `out` as it stands: a helper class of the kind.
+  void finish(engine::KindOutput& out);
 
  private:
   std::string name_;
-  bool button_;
-  int frames_ = 1;
+  engine::build::ClassBuilder def_;
   std::map<std::string, int> labels_;
-  std::map<int, std::vector<std::string>> scripts_;
-  std::vector<std::pair<std::string, std::vector<std::string>>> handlers_order_;
-  std::map<std::string, size_t> handlers_;
-  std::vector<std::string> places_;
-  std::string picture_, over_, down_;
   std::vector<std::pair<std::string, YAML::Node>> required_;
 };
 

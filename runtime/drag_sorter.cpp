@@ -40,7 +40,7 @@ void place_child(ClassBuilder& b, const YAML::Node& n, const std::string& name, 
     ClassBuilder c(cls);
     c.picture(picture_kind == "item" ? activity_pictures::drag_item(word, w, h)
                                      : activity_pictures::drop_target(word, w, h));
-    out.add_class(cls, parse_yaml(c.yaml(), 0));
+    c.finish(out);
   }
   int from = 0, to = 0;
   if (YAML::Node f = n["frames"]) {

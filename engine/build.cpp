@@ -1,0 +1,304 @@
+#include "engine/build.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace engine::build {
+
+namespace {
+
+Step op(Op o, const std::string& path = "") {
+  Step s;
+  s.op = o;
+  s.path = path;
+  return s;
+}
+
+NumberSource source(NumberSource::Kind kind, const std::string& name) {
+  NumberSource n;
+  n.kind = kind;
+  n.name = name;
+  return n;
+}
+
+Step jump(Op o, const Destination& to, const std::string& on) {
+  Step s = op(o, on);
+  s.label = to.label;
+  s.frame = to.frame;
+  return s;
+}
+
+void stamp(Script& script, int line) {
+  for (auto& s : script) {
+    if (!s.line) s.line = line;
+    stamp(s.then_steps, line);
+    stamp(s.else_steps, line);
+    for (auto& [k, c] : s.cases) stamp(c, line);
+  }
+}
+
+}  // namespace
+
+NumberSource number(double value) {
+  NumberSource n;
+  n.value = value;
+  return n;
+}
+NumberSource field(const std::string& name) { return source(NumberSource::Kind::Field, name); }
+NumberSource x_of(const std::string& path) { return source(NumberSource::Kind::XOf, path); }
+NumberSource y_of(const std::string& path) { return source(NumberSource::Kind::YOf, path); }
+
+Destination label(const std::string& name) { return {name, 0}; }
+Destination frame(int number) { return {"", number}; }
+
+Condition flag(const std::string& field, const std::string& on) {
+  Condition c;
+  c.kind = Condition::Kind::Flag;
+  c.field = field;
+  c.path = on;
+  return c;
+}
+
+Condition equals(const std::string& field, Value value, const std::string& on) {
+  Condition c;
+  c.kind = Condition::Kind::Equals;
+  c.field = field;
+  c.value = std::move(value);
+  c.path = on;
+  return c;
+}
+
+Condition hit(const std::string& a, const std::string& b) {
+  Condition c;
+  c.kind = Condition::Kind::Hit;
+  c.a = a;
+  c.b = b;
+  return c;
+}
+
+Condition negated(Condition c) {
+  c.negate = !c.negate;
+  return c;
+}
+
+Step goto_and_play(const Destination& to, const std::string& on) { return jump(Op::GotoPlay, to, on); }
+Step goto_and_stop(const Destination& to, const std::string& on) { return jump(Op::GotoStop, to, on); }
+Step play(const std::string& path) { return op(Op::Play, path); }
+Step stop(const std::string& path) { return op(Op::Stop, path); }
+Step next_frame(const std::string& path) { return op(Op::NextFrame, path); }
+Step prev_frame(const std::string& path) { return op(Op::PrevFrame, path); }
+Step show(const std::string& path) { return op(Op::Show, path); }
+Step hide(const std::string& path) { return op(Op::Hide, path); }
+Step raise(const std::string& path) { return op(Op::Raise, path); }
+Step hand_cursor(const std::string& path) { return op(Op::HandCursor, path); }
+Step start_drag(const std::string& path) { return op(Op::StartDrag, path); }
+Step stop_drag() { return op(Op::StopDrag); }
+Step stop_all() { return op(Op::StopAll); }
+Step fullscreen() { return op(Op::Fullscreen); }
+
+Step set_position(const std::string& on, std::optional<NumberSource> x, std::optional<NumberSource> y) {
+  Step s = op(Op::SetPosition, on);
+  s.x = std::move(x);
+  s.y = std::move(y);
+  return s;
+}
+
+Step wire(const std::string& control, const std::string& event, const std::string& handler) {
+  Step s = op(Op::Wire, control);
+  s.event = event;
+  s.handler = handler;
+  return s;
+}
+
+Step wire_window(const std::string& event, const std::string& handler) {
+  Step s = op(Op::WireWindow);
+  s.event = event;
+  s.handler = handler;
+  return s;
+}
+
+Step play_sound(const std::string& file, const std::string& into_field) {
+  Step s = op(Op::PlaySound);
+  s.file = file;
+  s.field = into_field;
+  return s;
+}
+
+Step stop_sound(const std::string& field) {
+  Step s = op(Op::StopSound);
+  s.field = field;
+  return s;
+}
+
+Step set(const std::string& field, Value value, const std::string& on) {
+  Step s = op(Op::Set, on);
+  s.field = field;
+  s.value = std::move(value);
+  return s;
+}
+
+Step set_number(const std::string& field, NumberSource number, const std::string& on) {
+  Step s = op(Op::Set, on);
+  s.field = field;
+  s.x = std::move(number);
+  return s;
+}
+
+Step add_one(const std::string& field) {
+  Step s = op(Op::AddOne);
+  s.field = field;
+  return s;
+}
+
+Step flip(const std::string& field) {
+  Step s = op(Op::Flip);
+  s.field = field;
+  return s;
+}
+
+Step if_then(Condition condition, Script then_steps, Script else_steps) {
+  Step s = op(Op::If);
+  s.condition = std::move(condition);
+  s.then_steps = std::move(then_steps);
+  s.else_steps = std::move(else_steps);
+  return s;
+}
+
+Step map_name(const std::string& of, const std::string& into, std::map<std::string, std::string> table) {
+  Step s = op(Op::MapName, of);
+  s.field = into;
+  s.table = std::move(table);
+  return s;
+}
+
+Step call(const std::string& handler) {
+  Step s = op(Op::Call);
+  s.handler = handler;
+  return s;
+}
+
+Color colour(const std::string& hex) {
+  if (hex == "none") return 0;
+  auto digits = [&](size_t n) {
+    if (hex.size() != n + 1 || hex[0] != '#') return false;
+    for (size_t i = 1; i < hex.size(); ++i)
+      if (!std::isxdigit(static_cast<unsigned char>(hex[i]))) return false;
+    return true;
+  };
+  if (digits(6)) return (static_cast<Color>(std::stoul(hex.substr(1), nullptr, 16)) << 8) | 0xFF;
+  if (digits(8)) return static_cast<Color>(std::stoul(hex.substr(1), nullptr, 16));
+  throw std::invalid_argument("not a colour: " + hex);
+}
+
+Shape rect(double x, double y, double w, double h, Color fill, Color stroke, double width, double radius) {
+  Shape s;
+  s.type = ShapeType::Rect;
+  s.x = x, s.y = y, s.w = w, s.h = h;
+  s.fill = fill;
+  s.stroke = stroke;
+  s.stroke_width = width;
+  s.radius = radius;
+  return s;
+}
+
+Shape ellipse(double x, double y, double w, double h, Color fill, Color stroke, double width) {
+  Shape s;
+  s.type = ShapeType::Ellipse;
+  s.x = x, s.y = y, s.w = w, s.h = h;
+  s.fill = fill;
+  s.stroke = stroke;
+  s.stroke_width = width;
+  return s;
+}
+
+Shape polygon(std::vector<Point> points, Color fill) {
+  Shape s;
+  s.type = ShapeType::Polygon;
+  s.points = std::move(points);
+  s.fill = fill;
+  return s;
+}
+
+Shape line(std::vector<Point> points, Color stroke, double width) {
+  Shape s;
+  s.type = ShapeType::Line;
+  s.points = std::move(points);
+  s.stroke = stroke;
+  s.stroke_width = width;
+  return s;
+}
+
+Shape text(const std::string& words, double x, double y, double w, double h, double size, Color color, bool bold) {
+  Shape s;
+  s.type = ShapeType::Text;
+  s.text = words;
+  s.x = x, s.y = y, s.w = w, s.h = h;
+  s.font_size = size;
+  s.color = color;
+  s.bold = bold;
+  return s;
+}
+
+Shape on_frames(Shape s, int from, int to) {
+  s.from_frame = from;
+  s.to_frame = to;
+  return s;
+}
+
+ClassBuilder::ClassBuilder(std::string name, ClassType type) : def_(std::make_shared<ClassDef>()) {
+  def_->name = std::move(name);
+  def_->type = type;
+}
+
+void ClassBuilder::need_frames(int frames) {
+  if (frames > def_->frames) def_->frames = frames;
+}
+
+void ClassBuilder::label(const std::string& name, int frame) {
+  need_frames(frame);
+  for (auto& [l, f] : def_->labels)
+    if (l == name) {
+      f = frame;
+      return;
+    }
+  def_->labels.emplace_back(name, frame);
+}
+
+void ClassBuilder::step(int frame, Step s) {
+  need_frames(frame);
+  def_->scripts[frame].push_back(std::move(s));
+}
+
+void ClassBuilder::steps(int frame, const Script& s) {
+  need_frames(frame);
+  auto& script = def_->scripts[frame];
+  script.insert(script.end(), s.begin(), s.end());
+}
+
+void ClassBuilder::handler(const std::string& name, Step s) { def_->handlers[name].push_back(std::move(s)); }
+
+void ClassBuilder::place(const std::string& instance, const std::string& cls, int from, int to, double x, double y) {
+  Placement p;
+  p.instance = instance;
+  p.class_name = cls;
+  p.from = from;
+  p.to = to;
+  p.x = x;
+  p.y = y;
+  def_->placements.push_back(std::move(p));
+}
+
+void ClassBuilder::place_beneath(std::vector<Placement> below) {
+  below.insert(below.end(), def_->placements.begin(), def_->placements.end());
+  def_->placements = std::move(below);
+}
+
+std::shared_ptr<ClassDef> ClassBuilder::finish() {
+  for (auto& [f, s] : def_->scripts) stamp(s, def_->line);
+  for (auto& [h, s] : def_->handlers) stamp(s, def_->line);
+  auto done = std::move(def_);
+  def_ = std::make_shared<ClassDef>();
+  return done;
+}
+
+}  // namespace engine::build
