@@ -59,10 +59,17 @@ class KindRegistry {
     return it == shared_.end() ? nullptr : &it->second;
   }
   const std::map<std::string, std::string>& shared_classes() const { return shared_; }
+  // A shared class built in code.
+  void add_shared_class(std::shared_ptr<const ClassDef> cls) { built_[cls->name] = std::move(cls); }
+  std::shared_ptr<const ClassDef> built_shared_class(const std::string& name) const {
+    auto it = built_.find(name);
+    return it == built_.end() ? nullptr : it->second;
+  }
 
  private:
   std::map<std::string, KindExpander> kinds_;
   std::map<std::string, std::string> shared_;
+  std::map<std::string, std::shared_ptr<const ClassDef>> built_;
 };
 
 }  // namespace engine

@@ -181,9 +181,16 @@ ReadResult Reader::read(const std::string& input) {
       std::vector<std::string> wanted;
       for (auto& [name, cls] : module_->classes)
         for (auto& p : cls->placements)
-          if (!module_->find(p.class_name) && kinds_.shared_class(p.class_name)) wanted.push_back(p.class_name);
+          if (!module_->find(p.class_name) &&
+              (kinds_.shared_class(p.class_name) || kinds_.built_shared_class(p.class_name)))
+            wanted.push_back(p.class_name);
       for (auto& name : wanted) {
         if (module_->find(name)) continue;
+        if (auto built = kinds_.built_shared_class(name)) {
+          module_->classes[name] = built;
+          added = true;
+          continue;
+        }
         try {
           YAML::Node entry = YAML::Load(*kinds_.shared_class(name));
           expand(name, entry);

@@ -22,15 +22,17 @@ namespace runtime {
 
 namespace activity {
 
-std::string destination_of(const YAML::Node& n, const std::string& what) {
+engine::build::Destination destination_of(const YAML::Node& n, const std::string& what) {
   if (!n || !n.IsScalar() || n.Scalar().empty()) fail(n, what + " must be a label or a frame number");
   const std::string& s = n.Scalar();
   bool digits = n.Tag() != "!" && s.find_first_not_of("0123456789") == std::string::npos && s.size() < 7;
-  if (digits) {
-    whole_of(n, what, 1, 100000);
-    return s;
-  }
-  return quote(s);
+  if (digits) return engine::build::frame(whole_of(n, what, 1, 100000));
+  return engine::build::label(s);
+}
+
+std::string destination_text_of(const YAML::Node& n, const std::string& what) {
+  auto d = destination_of(n, what);
+  return d.label.empty() ? std::to_string(d.frame) : quote(d.label);
 }
 
 const std::set<std::string> kCommonKeys = {"kind", "frames", "labels", "picture", "place", "scripts", "handlers"};
@@ -181,8 +183,8 @@ int wire_jump_button(ClassBuilder& b, const YAML::Node& n, const JumpButtonDefau
   if (button.empty()) fail(n, d.what + " needs button: its instance name");
   if (handler.empty()) fail(n, d.what + " needs handler: its handler name");
   if (!n["to"]) fail(n, d.what + " needs to: the label (or frame) it jumps to");
-  std::string to = destination_of(n["to"], d.what + " to");
-  if (d.on.empty() && to[0] == '"') b.require_label(n["to"].Scalar(), n["to"]);
+  engine::build::Destination to = destination_of(n["to"], d.what + " to");
+  if (d.on.empty() && !to.label.empty()) b.require_label(to.label, n["to"]);
   bool play = true;
   if (n["action"]) {
     std::string a = text_of(n["action"], d.what + " action");
@@ -193,10 +195,9 @@ int wire_jump_button(ClassBuilder& b, const YAML::Node& n, const JumpButtonDefau
   ButtonSpec spec = button_of(n, button, d.caption, d.w, d.h);
   if (!spec.from) spec.from = frame, spec.to = kToEnd;
   place_button(b, spec, out, d.style);
-  b.step(frame, "{wire: {control: " + quote(button) + ", event: click, handler: " + quote(handler) + "}}");
+  b.step(frame, engine::build::wire(button, "click", handler));
   if (b.has_handler(handler)) fail(n, "handler " + handler + " is used twice");
-  std::string jump = play ? "goto_and_play" : "goto_and_stop";
-  b.handler(handler, "{" + jump + ": " + (d.on.empty() ? to : "{on: " + quote(d.on) + ", to: " + to + "}") + "}");
+  b.handler(handler, play ? engine::build::goto_and_play(to, d.on) : engine::build::goto_and_stop(to, d.on));
   return frame;
 }
 

@@ -24,8 +24,9 @@ namespace activity {
 constexpr int kToEnd = 100000;  // a placement that runs to the clip's last frame
 
 // A jump destination: a plain whole number is a frame, anything else a label.
-// Returns the YAML text of the destination, quoted so the reader keeps it.
-std::string destination_of(const YAML::Node& n, const std::string& what);
+engine::build::Destination destination_of(const YAML::Node& n, const std::string& what);
+// The same as step text, for kinds that still write steps as text.
+std::string destination_text_of(const YAML::Node& n, const std::string& what);
 
 // The keys that every activity kind accepts besides its own: the clip's
 // timeline length, extra labels, a picture in place of the default one, extra

@@ -3,53 +3,47 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/yaml_text.h"
+#include "engine/build.h"
 
 namespace runtime::activity_pictures {
 
 namespace {
 
-std::string rect(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
-                 double width, double radius, const std::string& frames = "") {
-  return "{rect: [" + num(x) + ", " + num(y) + ", " + num(w) + ", " + num(h) + "], fill: \"" + fill +
-         "\", stroke: \"" + stroke + "\", width: " + num(width) + ", radius: " + num(radius) + frames + "}";
+namespace b = engine::build;
+using engine::Picture;
+using engine::Point;
+
+// The frames of the owner's timeline a shape shows on (0, 0: all).
+struct Frames {
+  int from = 0, to = 0;
+};
+
+engine::Shape shown_on(engine::Shape s, Frames f) { return f.from ? b::on_frames(std::move(s), f.from, f.to) : s; }
+
+engine::Shape rect(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
+                   double width, double radius, Frames f = {}) {
+  return shown_on(b::rect(x, y, w, h, b::colour(fill), b::colour(stroke), width, radius), f);
 }
 
-std::string ellipse(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
-                    double width, const std::string& frames = "") {
-  return "{ellipse: [" + num(x) + ", " + num(y) + ", " + num(w) + ", " + num(h) + "], fill: \"" + fill +
-         "\", stroke: \"" + stroke + "\", width: " + num(width) + frames + "}";
+engine::Shape ellipse(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
+                      double width, Frames f = {}) {
+  return shown_on(b::ellipse(x, y, w, h, b::colour(fill), b::colour(stroke), width), f);
 }
 
-std::string label(const std::string& words, double x, double y, double w, double h, double size,
-                  const std::string& color, bool bold, const std::string& frames = "") {
-  return "{text: " + quote(words) + ", box: [" + num(x) + ", " + num(y) + ", " + num(w) + ", " + num(h) +
-         "], size: " + num(size) + ", color: \"" + color + "\", bold: " + (bold ? "true" : "false") + frames + "}";
+engine::Shape label(const std::string& words, double x, double y, double w, double h, double size,
+                    const std::string& color, bool bold, Frames f = {}) {
+  return shown_on(b::text(words, x, y, w, h, size, b::colour(color), bold), f);
 }
 
-std::string line(const std::vector<std::pair<double, double>>& pts, const std::string& stroke, double width,
-                 const std::string& frames = "") {
-  std::string s = "{line: [";
-  for (size_t i = 0; i < pts.size(); ++i)
-    s += (i ? ", [" : "[") + num(pts[i].first) + ", " + num(pts[i].second) + "]";
-  return s + "], stroke: \"" + stroke + "\", width: " + num(width) + frames + "}";
+engine::Shape line(std::vector<Point> pts, const std::string& stroke, double width, Frames f = {}) {
+  return shown_on(b::line(std::move(pts), b::colour(stroke), width), f);
 }
 
-std::string polygon(const std::vector<std::pair<double, double>>& pts, const std::string& fill,
-                    const std::string& frames = "") {
-  std::string s = "{polygon: [";
-  for (size_t i = 0; i < pts.size(); ++i)
-    s += (i ? ", [" : "[") + num(pts[i].first) + ", " + num(pts[i].second) + "]";
-  return s + "], fill: \"" + fill + "\"" + frames + "}";
+engine::Shape polygon(std::vector<Point> pts, const std::string& fill, Frames f = {}) {
+  return shown_on(b::polygon(std::move(pts), b::colour(fill)), f);
 }
 
-std::string frames(int from, int to) { return ", frames: [" + std::to_string(from) + ", " + std::to_string(to) + "]"; }
-
-std::string list(const std::vector<std::string>& shapes) {
-  std::string s = "[";
-  for (size_t i = 0; i < shapes.size(); ++i) s += (i ? ", " : "") + shapes[i];
-  return s + "]";
-}
+Frames frames(int from, int to) { return {from, to}; }
 
 double text_size(const std::string& words, double w, double h) {
   double by_height = h * 0.5;
@@ -59,7 +53,7 @@ double text_size(const std::string& words, double w, double h) {
 
 }  // namespace
 
-std::string button(const std::string& caption, double w, double h, const std::string& style,
+Picture button(const std::string& caption, double w, double h, const std::string& style,
                    const std::string& state) {
   std::string fill = "#3b6fd6", edge = "#1d3f8a";
   if (style == "option") fill = "#f4f1e6", edge = "#7a6a3a";
@@ -70,7 +64,7 @@ std::string button(const std::string& caption, double w, double h, const std::st
   if (state == "over") edge = "#ffcc00";
   double shift = state == "down" ? 2 : 0;
   std::string text_color = style == "option" ? "#222222" : "#ffffff";
-  std::vector<std::string> s{rect(shift, shift, w, h, fill, edge, state == "up" ? 2 : 3, std::min(w, h) / 4)};
+  Picture s{rect(shift, shift, w, h, fill, edge, state == "up" ? 2 : 3, std::min(w, h) / 4)};
   double cx = w / 2 + shift, cy = h / 2 + shift, r = std::min(w, h) * 0.28;
   if (style == "pause") {
     s.push_back(rect(cx - r * 0.8, cy - r, r * 0.55, 2 * r, "#ffffff", "#ffffff", 1, 0));
@@ -108,39 +102,39 @@ std::string button(const std::string& caption, double w, double h, const std::st
   } else if (!caption.empty()) {
     s.push_back(label(caption, shift + 2, shift, w - 4, h, text_size(caption, w - 4, h), text_color, true));
   }
-  return list(s);
+  return s;
 }
 
-std::string card(const std::string& word, double w, double h) {
-  return list({rect(0, 0, w, h, "#fffdf5", "#b08a3e", 2, 8), label(word, 4, 0, w - 8, h, text_size(word, w - 8, h),
-                                                                    "#333333", true)});
+Picture card(const std::string& word, double w, double h) {
+  return {rect(0, 0, w, h, "#fffdf5", "#b08a3e", 2, 8), label(word, 4, 0, w - 8, h, text_size(word, w - 8, h),
+                                                                    "#333333", true)};
 }
 
-std::string answer(const std::string& mark, const std::string& word, int stop_frame) {
+Picture answer(const std::string& mark, const std::string& word, int stop_frame) {
   // Frame 1 waits and shows nothing; from frame 2 the mark grows for a few
   // frames and then stands at full size.
   int last = std::max(stop_frame, 2);
   int mid = std::min(last, 3), full = std::min(last, 4);
-  std::vector<std::string> s;
+  Picture s;
   auto grow = [&](auto&& shape_at) {
     s.push_back(shape_at(0.5, frames(2, mid)));
     if (full > mid) s.push_back(shape_at(0.8, frames(mid + 1, full - 1 < mid + 1 ? mid + 1 : full - 1)));
     s.push_back(shape_at(1.0, frames(full, 100000)));
   };
   if (mark == "tick") {
-    grow([&](double k, const std::string& f) {
+    grow([&](double k, Frames f) {
       return line({{-30 * k, 0}, {-8 * k, 24 * k}, {34 * k, -28 * k}}, "#1e9e3a", 10 * k, f);
     });
   } else if (mark == "cross") {
-    grow([&](double k, const std::string& f) {
+    grow([&](double k, Frames f) {
       return line({{-26 * k, -26 * k}, {26 * k, 26 * k}}, "#d62d20", 10 * k, f);
     });
-    grow([&](double k, const std::string& f) {
+    grow([&](double k, Frames f) {
       return line({{26 * k, -26 * k}, {-26 * k, 26 * k}}, "#d62d20", 10 * k, f);
     });
   } else if (mark == "happy" || mark == "sad") {
     std::string fill = mark == "happy" ? "#ffd23f" : "#8fb8ff";
-    grow([&](double k, const std::string& f) { return ellipse(-40 * k, -40 * k, 80 * k, 80 * k, fill, "#333333", 3, f); });
+    grow([&](double k, Frames f) { return ellipse(-40 * k, -40 * k, 80 * k, 80 * k, fill, "#333333", 3, f); });
     s.push_back(ellipse(-18, -16, 8, 10, "#333333", "#333333", 1, frames(full, 100000)));
     s.push_back(ellipse(10, -16, 8, 10, "#333333", "#333333", 1, frames(full, 100000)));
     if (mark == "happy")
@@ -155,36 +149,36 @@ std::string answer(const std::string& mark, const std::string& word, int stop_fr
   }
   if (mark != "word" && !word.empty())
     s.push_back(label(word, -60, 44, 120, 28, 18, "#222222", true, frames(full, 100000)));
-  return list(s);
+  return s;
 }
 
-std::string blink(int n) {
+Picture blink(int n) {
   // A ring that swells and fades over its frames.
-  std::vector<std::string> s;
+  Picture s;
   int half = std::max(1, n / 2);
   s.push_back(ellipse(-14, -14, 28, 28, "#ffcc0060", "#ff9900", 3, frames(1, half)));
   s.push_back(ellipse(-22, -22, 44, 44, "#ffcc0030", "#ff990080", 4, frames(half + 1, std::max(half + 1, n))));
-  return list(s);
+  return s;
 }
 
-std::string drag_item(const std::string& word, double w, double h) {
-  return list({rect(0, 0, w, h, "#d7ecff", "#1f5fa8", 3, 10),
-               label(word, 4, 0, w - 8, h, text_size(word, w - 8, h), "#0d2e55", true)});
+Picture drag_item(const std::string& word, double w, double h) {
+  return {rect(0, 0, w, h, "#d7ecff", "#1f5fa8", 3, 10),
+               label(word, 4, 0, w - 8, h, text_size(word, w - 8, h), "#0d2e55", true)};
 }
 
-std::string drop_target(const std::string& word, double w, double h) {
-  return list({rect(0, 0, w, h, "#fff4d6", "#c77800", 3, 4),
+Picture drop_target(const std::string& word, double w, double h) {
+  return {rect(0, 0, w, h, "#fff4d6", "#c77800", 3, 4),
                line({{6, h - 8}, {w - 6, h - 8}}, "#c77800", 2),
-               label(word, 4, 0, w - 8, h - 8, text_size(word, w - 8, h - 8), "#7a4a00", false)});
+               label(word, 4, 0, w - 8, h - 8, text_size(word, w - 8, h - 8), "#7a4a00", false)};
 }
 
-std::string instruction(const std::string& caption, int entrance) {
+Picture instruction(const std::string& caption, int entrance) {
   double w = std::max(260.0, 11.0 * static_cast<double>(caption.size()) + 70), h = 56;
-  auto speaker = [](const std::string& f) {
+  auto speaker = [](Frames f) {
     return polygon({{14, 18}, {24, 18}, {34, 10}, {34, 46}, {24, 38}, {14, 38}}, "#4a7bd0", f);
   };
-  std::string full = entrance > 0 ? frames(entrance + 1, 100000) : "";
-  std::vector<std::string> s;
+  Frames full = entrance > 0 ? frames(entrance + 1, 100000) : Frames{};
+  Picture s;
   // The entrance: the panel opens out from its speaker end in steps, the
   // speaker mark standing from the first frame; the caption comes with the
   // full panel.
@@ -193,19 +187,19 @@ std::string instruction(const std::string& caption, int entrance) {
     int from = 1 + i * entrance / steps, to = (i + 1) * entrance / steps;
     double k = static_cast<double>(i + 1) / (steps + 1);
     double sw = h + (w - h) * k, sh = h * (0.7 + 0.3 * k), sy = (h - sh) / 2;
-    std::string f = frames(from, std::max(from, to));
+    Frames f = frames(from, std::max(from, to));
     s.push_back(rect(0, sy, sw, sh, "#fffef0", "#4a7bd0", 3, std::min(14.0, sh / 4), f));
     s.push_back(speaker(f));
   }
   s.push_back(rect(0, 0, w, h, "#fffef0", "#4a7bd0", 3, 14, full));
   s.push_back(speaker(full));
   s.push_back(label(caption, 46, 0, w - 56, h, 18, "#1d2f57", true, full));
-  return list(s);
+  return s;
 }
 
-std::string scene(const std::string& caption, int last) {
+Picture scene(const std::string& caption, int last) {
   double w = 360, h = 240;
-  std::vector<std::string> s{rect(0, 0, w, h, "#eef7ff", "#5a7fa8", 3, 12),
+  Picture s{rect(0, 0, w, h, "#eef7ff", "#5a7fa8", 3, 12),
                              label(caption, 10, 10, w - 20, h - 50, 22, "#22384f", true),
                              line({{20, h - 22}, {w - 20, h - 22}}, "#9fb6cc", 3)};
   // A dot runs along the bottom line while the scene plays.
@@ -215,17 +209,17 @@ std::string scene(const std::string& caption, int last) {
     double x = 20 + (w - 40) * i / std::max(1, steps - 1);
     s.push_back(ellipse(x - 7, h - 29, 14, 14, "#ff8c1a", "#b35900", 1, frames(from, std::max(from, to))));
   }
-  return list(s);
+  return s;
 }
 
-std::string tracing_pad(const std::string& letters, double x, double y, double w, double h) {
-  std::vector<std::string> s{rect(x, y, w, h, "#ffffff", "#7f8c8d", 2, 6)};
+Picture tracing_pad(const std::string& letters, double x, double y, double w, double h) {
+  Picture s{rect(x, y, w, h, "#ffffff", "#7f8c8d", 2, 6)};
   for (int i = 1; i <= 3; ++i) s.push_back(line({{x + 10, y + h * i / 4}, {x + w - 10, y + h * i / 4}}, "#c8d6e5", 1));
   // Large and pale, but small enough to stand on one line of the pad.
   double by_width = letters.empty() ? 120.0 : (w - 20) * 1.5 / static_cast<double>(letters.size());
   double size = std::max(12.0, std::min({h * 0.6, 120.0, by_width}));
   s.push_back(label(letters, x + 10, y, w - 20, h, size, "#c9c9c9", false));
-  return list(s);
+  return s;
 }
 
 }  // namespace runtime::activity_pictures

@@ -6,10 +6,11 @@
 namespace runtime {
 
 using namespace activity;
+namespace make = engine::build;
 
 namespace {
 
-std::string picture_of(const YAML::Node& e, int last) {
+engine::Picture picture_of(const YAML::Node& e, int last) {
   std::string word = e["word"] ? text_of(e["word"], "word") : "";
   std::string mark = e["mark"] ? text_of(e["mark"], "mark") : (word.empty() ? "none" : "word");
   static const std::set<std::string> marks{"tick", "cross", "happy", "sad", "word", "none"};
@@ -21,13 +22,13 @@ void expand_answer(const std::string& name, const YAML::Node& e, engine::KindOut
   check_keys(e, with_common({"stop", "mark", "word", "cue"}), "answer_clip " + name);
   ClassBuilder b(name);
   int stop = e["stop"] ? whole_of(e["stop"], "stop", 2) : 12;
-  b.step(1, "stop");
+  b.step(1, make::stop());
   if (YAML::Node c = e["cue"]) {
     Cue cue = cue_of(c, "cue", false);
     if (cue.frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");
     b.cue(cue);
   }
-  b.step(stop, "stop");
+  b.step(stop, make::stop());
   b.picture(picture_of(e, stop));
   b.finish(e, out);
 }
@@ -37,15 +38,15 @@ void expand_step(const std::string& name, const YAML::Node& e, engine::KindOutpu
   if (!e["jump"] || !e["to"]) fail(e, "step_clip " + name + " needs jump (its frame) and to (the parent's label)");
   ClassBuilder b(name);
   int jump = whole_of(e["jump"], "jump", 2);
-  std::string to = destination_of(e["to"], "to");
+  make::Destination to = destination_of(e["to"], "to");
   bool wait = e["wait"] ? flag_of(e["wait"], "wait") : true;
-  if (wait) b.step(1, "stop");
+  if (wait) b.step(1, make::stop());
   if (YAML::Node c = e["cue"]) b.cue(cue_of(c, "cue", false));
   if (e["stop_parent"] && flag_of(e["stop_parent"], "stop_parent")) {
-    b.step(jump, "stop");
-    b.step(jump, "{goto_and_stop: {on: parent, to: " + to + "}}");
+    b.step(jump, make::stop());
+    b.step(jump, make::goto_and_stop(to, "parent"));
   } else {
-    b.step(jump, "{goto_and_play: {on: parent, to: " + to + "}}");
+    b.step(jump, make::goto_and_play(to, "parent"));
   }
   b.picture(picture_of(e, jump));
   b.finish(e, out);

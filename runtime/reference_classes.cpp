@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/build.h"
 #include "runtime/activity_pictures.h"
 
 namespace runtime {
@@ -9,7 +10,10 @@ namespace runtime {
 void register_reference_classes(engine::KindRegistry& kinds) {
   // Defaults that any activity may place: a pulsing blink hint, and answer
   // clips showing a tick, a cross, a happy and a sad face.
-  kinds.add_shared_class("blink_hint", "frames: 12\npicture: " + activity_pictures::blink(12) + "\n");
+  engine::build::ClassBuilder blink("blink_hint");
+  blink.set_frames(12);
+  blink.picture(activity_pictures::blink(12));
+  kinds.add_shared_class(blink.finish());
   kinds.add_shared_class("tick_answer", "kind: answer_clip\nmark: tick\n");
   kinds.add_shared_class("cross_answer", "kind: answer_clip\nmark: cross\n");
   kinds.add_shared_class("happy_answer", "kind: answer_clip\nmark: happy\n");

@@ -108,7 +108,7 @@ void build_button_panel(ClassBuilder& b, const YAML::Node& e, const PanelRules& 
     auto visible = [&](const std::string& h) {
       if (YAML::Node s = n["start"]) {
         std::string target = text_of(s, button + " start");
-        std::string from = n["from"] ? destination_of(n["from"], button + " from") : "2";
+        std::string from = n["from"] ? destination_text_of(n["from"], button + " from") : "2";
         bool stop = n["action"] && text_of(n["action"], button + " action") == "stop";
         if (n["action"] && !stop && n["action"].Scalar() != "play") fail(n["action"], "action is play or stop");
         if ((target == "self" || target.empty()) && from[0] == '"') b.require_label(n["from"].Scalar(), n["from"]);
@@ -192,7 +192,7 @@ void build_button_panel(ClassBuilder& b, const YAML::Node& e, const PanelRules& 
     auto one = [&](const YAML::Node& n) {
       check_keys(n, {"frame", "to", "action"}, "jump_parent");
       int f = whole_of(n["frame"], "jump_parent frame");
-      std::string to = destination_of(n["to"], "jump_parent to");
+      std::string to = destination_text_of(n["to"], "jump_parent to");
       bool stop = n["action"] && text_of(n["action"], "jump_parent action") == "stop";
       b.step(f, std::string("{") + (stop ? "goto_and_stop" : "goto_and_play") + ": {on: parent, to: " + to + "}}");
     };
