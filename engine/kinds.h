@@ -47,18 +47,19 @@ using KindExpander =
 class KindRegistry {
  public:
   void add_kind(const std::string& kind, KindExpander expander) { kinds_[kind] = std::move(expander); }
+  // A class entry of the runtime's data.
+  void add_shared_class(const std::string& name, const YAML::Node& entry) { shared_[name] = entry; }
   // `yaml` holds one class entry.
-  void add_shared_class(const std::string& name, const std::string& yaml) { shared_[name] = yaml; }
+  void add_shared_class(const std::string& name, const std::string& yaml) { shared_[name] = YAML::Load(yaml); }
 
   const KindExpander* kind(const std::string& name) const {
     auto it = kinds_.find(name);
     return it == kinds_.end() ? nullptr : &it->second;
   }
-  const std::string* shared_class(const std::string& name) const {
+  const YAML::Node* shared_class(const std::string& name) const {
     auto it = shared_.find(name);
     return it == shared_.end() ? nullptr : &it->second;
   }
-  const std::map<std::string, std::string>& shared_classes() const { return shared_; }
   // A shared class built in code.
   void add_shared_class(std::shared_ptr<const ClassDef> cls) { built_[cls->name] = std::move(cls); }
   std::shared_ptr<const ClassDef> built_shared_class(const std::string& name) const {
@@ -68,7 +69,7 @@ class KindRegistry {
 
  private:
   std::map<std::string, KindExpander> kinds_;
-  std::map<std::string, std::string> shared_;
+  std::map<std::string, YAML::Node> shared_;
   std::map<std::string, std::shared_ptr<const ClassDef>> built_;
 };
 

@@ -192,8 +192,8 @@ ReadResult Reader::read(const std::string& input) {
           continue;
         }
         try {
-          YAML::Node entry = YAML::Load(*kinds_.shared_class(name));
-          expand(name, entry);
+          // yaml-cpp nodes change under lookups: read a copy.
+          expand(name, YAML::Clone(*kinds_.shared_class(name)));
         } catch (const std::exception& e) {
           error(0, "shared class " + name + ": " + e.what());
           module_->classes.erase(name);
