@@ -103,7 +103,7 @@ class Checker {
           break;
         case Op::Switch:
           for (auto& [k, branch] : s.cases) check(cls, branch);
-          check(cls, s.else_steps);
+          check(cls, s.default_steps);
           reach(cls, s.path, s.line);
           break;
         case Op::PlaySound:
