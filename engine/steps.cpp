@@ -261,8 +261,8 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         // module root becomes the loader's topmost child at its origin and
         // arrives at frame 1 right after the loader's own frame script. Any
         // failure leaves the loader empty and says nothing.
-        if (!s.loader_field.empty()) ctx.self->fields[s.loader_field] = std::string("loader");
-        if (!s.request_field.empty()) ctx.self->fields[s.request_field] = "Content/" + s.module;
+        if (!s.loader_field.empty()) ctx.self->fields[s.loader_field] = modules_.loader();
+        if (!s.request_field.empty()) ctx.self->fields[s.request_field] = modules_.request(s.module);
         if (ctx.self->removed) break;
         auto module = modules_.load(s.module);
         if (!module) break;
