@@ -163,6 +163,9 @@ class MemorySource : public engine::ModuleSource {
     engine::KindRegistry none;
     return engine::read_module(text_, "bench", none).module;
   }
+  // Placed directly, never through a load step.
+  std::string loader() const override { return ""; }
+  std::string request(const std::string&) const override { return ""; }
 
  private:
   std::string text_;

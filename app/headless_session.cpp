@@ -1,6 +1,6 @@
 #include "app/headless_session.h"
 
-#include "engine/mp3_length.h"
+#include "app/mp3_length.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -11,7 +11,7 @@ HeadlessSession::HeadlessSession(const std::filesystem::path& root)
     : host(root),
       sound([root](const std::string& file) -> std::optional<double> {
         if (!engine::stays_in_program_folder(file)) return std::nullopt;
-        return engine::mp3_length_seconds((root / file).string());
+        return mp3_length_seconds((root / file).string());
       }),
       modules(host, kinds),
       player(sound, host, modules),

@@ -18,6 +18,7 @@ void collect(const engine::Script& script, std::set<std::string>& out) {
     if (step.op == engine::Op::PlaySound) out.insert(step.file);
     collect(step.then_steps, out);
     collect(step.else_steps, out);
+    collect(step.default_steps, out);
     for (const auto& [value, steps] : step.cases) collect(steps, out);
   }
 }

@@ -62,7 +62,7 @@ enum class Op {
   MoveTo,       // drawing layer of path: pen to x, y
   LineTo,       // drawing layer of path: line to x, y with width and colour
   Call,         // run another handler of the running class
-  Load,         // load module `name` into this clip (fields `field`, `field2`)
+  Load,         // load `module` into this clip (fields loader_field, request_field)
 };
 
 struct Step {
@@ -73,16 +73,20 @@ struct Step {
   int frame = 0;         // jump destination, when by number
   std::string event;
   std::string handler;
-  std::string file;
-  std::string field;
-  std::string field2;
-  Value value;
-  std::optional<NumberSource> x, y;  // SetPosition, MoveTo, LineTo, Set (x as the number)
+  std::string file;                  // PlaySound: the sound file
+  std::string field;                 // the field a step reads or writes
+  std::string module;                // Load: the module to load
+  std::string loader_field;          // Load: the field given the loader
+  std::string request_field;         // Load: the field given the request
+  Value value;                       // Set: a literal
+  std::optional<NumberSource> number;  // Set: a number in place of `value`
+  std::optional<NumberSource> x, y;  // SetPosition, MoveTo, LineTo
   double width = 1;
   Color color = 0x000000FF;
   std::optional<Condition> condition;
-  Script then_steps, else_steps;
-  std::map<long long, Script> cases;
+  Script then_steps, else_steps;     // If
+  std::map<long long, Script> cases;  // Switch
+  Script default_steps;              // Switch: when no case holds
   std::map<std::string, std::string> table;
 };
 

@@ -2,6 +2,10 @@
 
 namespace engine {
 
+std::string module_request(const std::string& module_name) { return "Content/" + module_name; }
+
+std::string module_file(const std::string& module_name) { return module_request(module_name) + kModuleExtension; }
+
 bool valid_module_name(const std::string& name) {
   if (name.empty() || name.size() > 128) return false;
   for (char c : name)
@@ -11,7 +15,7 @@ bool valid_module_name(const std::string& name) {
 
 std::shared_ptr<const Module> FileModuleSource::load(const std::string& module_name) {
   if (!valid_module_name(module_name)) return nullptr;
-  std::string path = "Content/" + module_name + kModuleExtension;
+  std::string path = module_file(module_name);
   auto text = host_.read_file(path);
   if (!text) return nullptr;
   // Definitions never change once read, so the same bytes give the same

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <list>
+#include <string>
 
 #include "engine/host.h"
 #include "engine/kinds.h"
@@ -14,10 +15,20 @@ namespace engine {
 
 inline constexpr const char* kModuleExtension = ".yaml";
 
+// The loader that reads a module, as the load step shows it to scripts.
+inline constexpr const char* kModuleLoader = "loader";
+// The request a loader makes for a module: "Content/<module>", relative to
+// the program's folder.
+std::string module_request(const std::string& module_name);
+// The file a module is read from: its request with the module extension.
+std::string module_file(const std::string& module_name);
+
 class FileModuleSource : public ModuleSource {
  public:
   FileModuleSource(Host& host, const KindRegistry& kinds) : host_(host), kinds_(kinds) {}
   std::shared_ptr<const Module> load(const std::string& module_name) override;
+  std::string loader() const override { return kModuleLoader; }
+  std::string request(const std::string& module_name) const override { return module_request(module_name); }
 
   // Told of every file that fails to read (the player itself says nothing).
   std::function<void(const std::vector<std::string>&)> on_errors;

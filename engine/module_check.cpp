@@ -68,28 +68,68 @@ class Checker {
     return at;
   }
 
+  // A number taken from another object's position names that object.
+  void reach_number(const ClassDef& cls, const std::optional<NumberSource>& src, int line) {
+    if (src && (src->kind == NumberSource::Kind::XOf || src->kind == NumberSource::Kind::YOf))
+      reach(cls, src->name, line);
+  }
+
+  void check_jump(const ClassDef& cls, const Step& s) {
+    auto targets = reach(cls, s.path, s.line);
+    if (!targets || targets->empty()) return;
+    bool found = false;
+    for (auto* t : *targets)
+      found = found || (s.label.empty() ? s.frame >= 1 && s.frame <= t->frames : t->frame_of(s.label).has_value());
+    if (!found)
+      problem(s.line, "class " + cls.name + ": " +
+                          (s.label.empty() ? "frame " + std::to_string(s.frame) : "label \"" + s.label + "\"") +
+                          " not on the timeline of \"" + (s.path.empty() ? "self" : s.path) + "\"");
+  }
+
+  void check_handler(const ClassDef& cls, const Step& s) {
+    if (!cls.handlers.count(s.handler)) problem(s.line, "class " + cls.name + ": no handler " + s.handler);
+  }
+
+  // Every kind of step is listed, so that a new one cannot go unchecked.
   void check(const ClassDef& cls, const Script& script) {
     for (auto& s : script) {
       switch (s.op) {
         case Op::GotoPlay:
-        case Op::GotoStop: {
-          auto targets = reach(cls, s.path, s.line);
-          if (!targets || targets->empty()) break;
-          bool found = false;
-          for (auto* t : *targets)
-            found = found || (s.label.empty() ? s.frame >= 1 && s.frame <= t->frames : t->frame_of(s.label).has_value());
-          if (!found)
-            problem(s.line, "class " + cls.name + ": " +
-                                (s.label.empty() ? "frame " + std::to_string(s.frame) : "label \"" + s.label + "\"") +
-                                " not on the timeline of \"" + (s.path.empty() ? "self" : s.path) + "\"");
+        case Op::GotoStop:
+          check_jump(cls, s);
           break;
-        }
+        case Op::Play:
+        case Op::Stop:
+        case Op::NextFrame:
+        case Op::PrevFrame:
+        case Op::Show:
+        case Op::Hide:
+        case Op::Raise:
+        case Op::HandCursor:
+        case Op::AddOne:
+        case Op::Flip:
+        case Op::MapName:
+        case Op::StartDrag:
+          reach(cls, s.path, s.line);
+          break;
+        case Op::SetPosition:
+        case Op::MoveTo:
+        case Op::LineTo:
+          reach(cls, s.path, s.line);
+          reach_number(cls, s.x, s.line);
+          reach_number(cls, s.y, s.line);
+          break;
+        case Op::Set:
+          reach(cls, s.path, s.line);
+          reach_number(cls, s.number, s.line);
+          break;
         case Op::Wire:
+          check_handler(cls, s);
+          reach(cls, s.path, s.line);
+          break;
         case Op::WireWindow:
         case Op::Call:
-          if (!cls.handlers.count(s.handler))
-            problem(s.line, "class " + cls.name + ": no handler " + s.handler);
-          if (s.op == Op::Wire) reach(cls, s.path, s.line);
+          check_handler(cls, s);
           break;
         case Op::If:
           if (s.condition->kind == Condition::Kind::Hit) {
@@ -102,20 +142,16 @@ class Checker {
           check(cls, s.else_steps);
           break;
         case Op::Switch:
-          for (auto& [k, branch] : s.cases) check(cls, branch);
-          check(cls, s.else_steps);
           reach(cls, s.path, s.line);
+          for (auto& [k, branch] : s.cases) check(cls, branch);
+          check(cls, s.default_steps);
           break;
         case Op::PlaySound:
         case Op::StopSound:
         case Op::StopAll:
         case Op::Fullscreen:
         case Op::StopDrag:
-        case Op::AddOne:
         case Op::Load:
-          break;
-        default:
-          reach(cls, s.path, s.line);
           break;
       }
     }

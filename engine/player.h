@@ -22,11 +22,15 @@
 namespace engine {
 
 // Where the load step gets its modules: a fresh definition per call, or
-// nothing when the file is missing or unreadable.
+// nothing when the file is missing or unreadable. The source also says what
+// the load step leaves in the loading clip's fields for its scripts to read:
+// the loader that reads the module, and the request it reads the module by.
 class ModuleSource {
  public:
   virtual ~ModuleSource() = default;
   virtual std::shared_ptr<const Module> load(const std::string& module_name) = 0;
+  virtual std::string loader() const = 0;
+  virtual std::string request(const std::string& module_name) const = 0;
 };
 
 struct WindowListener {

@@ -117,7 +117,7 @@ Step parse_step(const YAML::Node& n, int nesting, NodeBudget& budget) {
         s.cases[k] = parse_script(it->second, nesting + 1, budget);
       }
     }
-    if (n["default"]) s.else_steps = parse_script(n["default"], nesting + 1, budget);
+    if (n["default"]) s.default_steps = parse_script(n["default"], nesting + 1, budget);
     return s;
   }
   if (n.size() != 1) throw ReadError(s.line, "a step has one key");
@@ -180,7 +180,7 @@ Step parse_step(const YAML::Node& n, int nesting, NodeBudget& budget) {
     s.field = text(a["field"], "field");
     if (a["on"]) s.path = text(a["on"], "target");
     if (a["value"]) s.value = literal(a["value"]);
-    else if (a["number"]) s.x = parse_number(a["number"], budget);
+    else if (a["number"]) s.number = parse_number(a["number"], budget);
     else throw ReadError(s.line, "set needs value or number");
   } else if (op == "add_one" || op == "flip") {
     s.op = op == "add_one" ? Op::AddOne : Op::Flip;
@@ -212,9 +212,9 @@ Step parse_step(const YAML::Node& n, int nesting, NodeBudget& budget) {
   } else if (op == "load") {
     budget.keys(a, {"module", "loader", "request"}, "load");
     s.op = Op::Load;
-    s.file = text(a["module"], "module");
-    if (a["loader"]) s.field = text(a["loader"], "loader field");
-    if (a["request"]) s.field2 = text(a["request"], "request field");
+    s.module = text(a["module"], "module");
+    if (a["loader"]) s.loader_field = text(a["loader"], "loader field");
+    if (a["request"]) s.request_field = text(a["request"], "request field");
   } else {
     throw ReadError(s.line, "unknown step \"" + op + "\"");
   }

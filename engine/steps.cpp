@@ -170,9 +170,9 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         break;
       case Op::Set: {
         if (!need()) return Flow::End;
-        if (s.x) {
+        if (s.number) {
           bool ok = true;
-          double v = number(*s.x, ok);
+          double v = number(*s.number, ok);
           if (!ok) return Flow::End;
           obj->fields[s.field] = v;
         } else {
@@ -213,7 +213,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
       case Op::Switch: {
         if (!need()) return Flow::End;
         double v = number_of(obj->field(s.field));
-        const Script* branch = &s.else_steps;
+        const Script* branch = &s.default_steps;
         if (!std::isnan(v) && v == std::floor(v)) {
           auto it = s.cases.find(static_cast<long long>(v));
           if (it != s.cases.end()) branch = &it->second;
@@ -261,17 +261,17 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         // module root becomes the loader's topmost child at its origin and
         // arrives at frame 1 right after the loader's own frame script. Any
         // failure leaves the loader empty and says nothing.
-        if (!s.field.empty()) ctx.self->fields[s.field] = std::string("loader");
-        if (!s.field2.empty()) ctx.self->fields[s.field2] = "Content/" + s.file;
+        if (!s.loader_field.empty()) ctx.self->fields[s.loader_field] = modules_.loader();
+        if (!s.request_field.empty()) ctx.self->fields[s.request_field] = modules_.request(s.module);
         if (ctx.self->removed) break;
-        auto module = modules_.load(s.file);
+        auto module = modules_.load(s.module);
         if (!module) break;
         const ClassDef* root = module->find(module->root);
         if (!root) break;
         auto obj2 = create(module, root, "", ctx.self, -1, 0, 0);
         if (!obj2) break;
         ctx.self->children.push_back(obj2);
-        log("load " + s.file);
+        log("load " + s.module);
         break;
       }
     }

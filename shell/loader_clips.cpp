@@ -20,9 +20,9 @@ std::shared_ptr<engine::ClassDef> loader_class(const std::string& cls, const std
   stop.op = engine::Op::Stop;
   engine::Step load;
   load.op = engine::Op::Load;
-  load.file = module;
-  load.field = "myLoader";
-  load.field2 = "myRequest";
+  load.module = module;
+  load.loader_field = "myLoader";
+  load.request_field = "myRequest";
   def->scripts[1] = {stop, load};
   return def;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/file_module_source.h"
+
 namespace shell {
 namespace {
 
@@ -248,7 +250,7 @@ const UnlistedModule& unlisted_module() {
 }
 
 std::string module_file(std::string_view module) {
-    return "Content/" + std::string(module) + ".yaml";
+    return engine::module_file(std::string(module));
 }
 
 }  // namespace shell

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/mp3_length.h"
 #include "audio/decoder.h"
 #include "audio/format.h"
 #include "audio/resampler.h"
 #include "audio/ring.h"
-#include "engine/mp3_length.h"
 
 namespace fs = std::filesystem;
 using audio::Mp3Decoder;
@@ -81,7 +81,7 @@ TEST(Mp3Decoder, FilesThatAreNoMp3OpenAsNothing) {
   BadFiles bad;
   for (const char* name : {"missing.mp3", "empty.mp3", "garbage.mp3", "a_folder.mp3"}) {
     EXPECT_EQ(audio::Mp3Decoder::open(bad / name), nullptr) << name;
-    EXPECT_EQ(engine::mp3_length_seconds((bad / name).string()), std::nullopt) << name;
+    EXPECT_EQ(app::mp3_length_seconds((bad / name).string()), std::nullopt) << name;
   }
 }
 
@@ -99,7 +99,7 @@ TEST(Mp3Decoder, ATruncatedFileDecodesWhatIsThere) {
 }
 
 TEST(Mp3Length, IsThePlayingTimeOfTheFile) {
-  auto seconds = engine::mp3_length_seconds(kSine.string());
+  auto seconds = app::mp3_length_seconds(kSine.string());
   ASSERT_TRUE(seconds.has_value());
   EXPECT_NEAR(*seconds, kSineSeconds, 0.005);
 }

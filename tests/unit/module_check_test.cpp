@@ -62,7 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"{wire: {control: kid, event: click, handler: H}}", "no handler H"},
                       CheckCase{"{call: nothing}", "no handler nothing"},
                       CheckCase{"{if: {hit: [kid, nobody]}, then: []}", "no child nobody"},
-                      CheckCase{"{if: {flag: f}, then: [{show: ghost}]}", "no child ghost"}));
+                      CheckCase{"{if: {flag: f}, then: [{show: ghost}]}", "no child ghost"},
+                      CheckCase{"{if: {flag: f, on: ghost}, then: []}", "no child ghost"},
+                      CheckCase{"{switch: n, cases: {1: []}, default: [{hide: ghost}]}", "no child ghost"},
+                      // Numbers taken from the position of another object name it.
+                      CheckCase{"{set_position: {on: kid, x: {x_of: kid.inner}, y: {y_of: \"@target\"}}}", ""},
+                      CheckCase{"{set_position: {x: {x_of: parent}}}", ""},
+                      CheckCase{"{set_position: {on: kid, y: {y_of: kid.outer}}}", "no child outer"},
+                      CheckCase{"{set: {field: f, number: {x_of: ghost}}}", "no child ghost"},
+                      CheckCase{"{move_to: {x: {x_of: ghost}, y: 0}}", "no child ghost"},
+                      CheckCase{"{line_to: {on: kid, x: 0, y: {y_of: ghost}}}", "no child ghost"}));
 
 TEST(ModuleCheck, ReportsUndefinedClassesAndParentPaths) {
   auto problems = check(R"(module: c

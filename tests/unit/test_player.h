@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/file_module_source.h"
 #include "engine/kinds.h"
 #include "engine/module_reader.h"
 #include "engine/player.h"
@@ -44,10 +45,12 @@ class TextModuleSource : public engine::ModuleSource {
     ++reads;
     auto it = texts.find(name);
     if (it == texts.end()) return nullptr;
-    auto result = engine::read_module(it->second, "Content/" + name + ".yaml", kinds);
+    auto result = engine::read_module(it->second, engine::module_file(name), kinds);
     errors = result.errors;
     return result.module;
   }
+  std::string loader() const override { return engine::kModuleLoader; }
+  std::string request(const std::string& name) const override { return engine::module_request(name); }
 
   std::map<std::string, std::string> texts;
   engine::KindRegistry kinds;

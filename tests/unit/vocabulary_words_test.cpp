@@ -84,7 +84,8 @@ std::string suffix(const std::string& handler) { return handler.substr(handler.r
 bool steps_stop_sound(const engine::Script& script) {
   for (auto& s : script) {
     if (s.op == engine::Op::StopAll || s.op == engine::Op::StopSound || s.op == engine::Op::Flip) return true;
-    if (steps_stop_sound(s.then_steps) || steps_stop_sound(s.else_steps)) return true;
+    if (steps_stop_sound(s.then_steps) || steps_stop_sound(s.else_steps) || steps_stop_sound(s.default_steps))
+      return true;
     for (auto& [k, c] : s.cases)
       if (steps_stop_sound(c)) return true;
   }

@@ -1,10 +1,10 @@
-#include "engine/mp3_length.h"
+#include "app/mp3_length.h"
 
 #include <mpg123.h>
 
 #include <memory>
 
-namespace engine {
+namespace app {
 
 namespace {
 
@@ -33,4 +33,4 @@ std::optional<double> mp3_length_seconds(const std::string& path) {
   return static_cast<double>(samples) / static_cast<double>(rate);
 }
 
-}  // namespace engine
+}  // namespace app
