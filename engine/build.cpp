@@ -140,7 +140,7 @@ Step set(const std::string& field, Value value, const std::string& on) {
 Step set_number(const std::string& field, NumberSource number, const std::string& on) {
   Step s = op(Op::Set, on);
   s.field = field;
-  s.x = std::move(number);
+  s.number = std::move(number);
   return s;
 }
 
