@@ -1,7 +1,5 @@
 #include "app/bench_command.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "draw/cairo_canvas.h"
 #include "app/headless_session.h"
 #include "app/memory_figures.h"
+#include "app/open_bench.h"
 #include "draw/render_bench.h"
 #include "engine/module_reader.h"
 
@@ -64,38 +63,21 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
   }
   HeadlessSession session(root);
   session.sound.set_virtual(2);
-  double total_parse = 0, total_load = 0;
+  double total_load = 0;
   for (auto& f : files) {
-    double parse = median_ms(5, [&] { YAML::Load(f.text); });
-    double load = median_ms(5, [&] {
+    total_load += median_ms(5, [&] {
       session.stage.show(f.name);
       session.stage.leave();
     });
-    total_parse += parse;
-    total_load += load;
   }
   auto& big = files.front();
-  double parse = median_ms(15, [&] { YAML::Load(big.text); });
   double warm = median_ms(15, [&] {
     session.stage.show(big.name);
     session.stage.leave();
   });
-  std::vector<double> cold_runs;
-  for (int i = 0; i < 5; ++i) {
-    HeadlessSession fresh(root);  // nothing read yet
-    fresh.sound.set_virtual(2);
-    auto start = clock_type::now();
-    fresh.stage.show(big.name);
-    cold_runs.push_back(ms_since(start));
-    fresh.stage.leave();
-  }
-  std::sort(cold_runs.begin(), cold_runs.end());
-  double cold = cold_runs[cold_runs.size() / 2];
   out << "load and first frame, largest module (" << big.name << ", " << big.text.size() / 1024
-      << " KiB): " << warm << " ms (file read again, unchanged); YAML parse alone " << parse << " ms; ratio "
-      << warm / parse << "; first read with its kinds expanded " << cold << " ms\n";
-  out << "load and first frame, all " << files.size() << " modules, each read once before: " << total_load
-      << " ms; parse alone " << total_parse << " ms; ratio " << total_load / total_parse << "\n";
+      << " KiB), its file read again unchanged: " << warm << " ms\n";
+  out << "load and first frame, all " << files.size() << " modules, each read once before: " << total_load << " ms\n";
 
   {
     HeadlessSession fresh(root);  // its definitions are not read yet
@@ -188,6 +170,7 @@ void bench_ticking(const std::filesystem::path& root, std::ostream& out) {
 }  // namespace
 
 int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
+  bench_cold_open(root, out);
   bench_loading(root, out);
   bench_ticking(root, out);
   draw::run_render_benchmarks(out);

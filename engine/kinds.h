@@ -3,9 +3,8 @@
 // class entries (the same YAML a module could write by hand); shared classes
 // are plain or kind entries that any module may place by name.
 #pragma once
-#include <yaml-cpp/yaml.h>
-
 #include "engine/definition.h"
+#include "engine/yaml_tree.h"
 
 #include <functional>
 #include <memory>
@@ -21,9 +20,7 @@ struct ReadError : std::runtime_error {
   ReadError(int l, const std::string& message) : std::runtime_error(message), line(l) {}
 };
 
-inline int line_of(const YAML::Node& node) {
-  return node.Mark().line >= 0 ? node.Mark().line + 1 : 0;
-}
+inline int line_of(const yaml::Node& node) { return node.line(); }
 
 // Where a kind writes the classes it expands into, and how it reads the
 // parts of its entry that a plain class entry could hold.
@@ -32,31 +29,30 @@ class KindOutput {
   virtual ~KindOutput() = default;
   // A class entry of the module or of the runtime's data, plain or of
   // another kind (expanded in turn).
-  virtual void add_class(const std::string& name, const YAML::Node& entry) = 0;
+  virtual void add_class(const std::string& name, const yaml::Node& entry) = 0;
   // A class the kind built; the module's own entry of that name wins.
   virtual void add_class(std::shared_ptr<ClassDef> cls) = 0;
   // Reading what a plain class entry says, with the reader's own checks.
-  virtual Picture read_picture(const YAML::Node& node) = 0;
-  virtual Script read_script(const YAML::Node& node) = 0;
-  virtual Placement read_placement(const YAML::Node& node) = 0;
+  virtual Picture read_picture(const yaml::Node& node) = 0;
+  virtual Script read_script(const yaml::Node& node) = 0;
+  virtual Placement read_placement(const yaml::Node& node) = 0;
 };
 
 using KindExpander =
-    std::function<void(const std::string& class_name, const YAML::Node& entry, KindOutput& out)>;
+    std::function<void(const std::string& class_name, const yaml::Node& entry, KindOutput& out)>;
 
 class KindRegistry {
  public:
   void add_kind(const std::string& kind, KindExpander expander) { kinds_[kind] = std::move(expander); }
-  // A class entry of the runtime's data.
-  void add_shared_class(const std::string& name, const YAML::Node& entry) { shared_[name] = entry; }
-  // `yaml` holds one class entry.
-  void add_shared_class(const std::string& name, const std::string& yaml) { shared_[name] = YAML::Load(yaml); }
+  // A class entry of the runtime's data; the node's document must outlive
+  // the registry.
+  void add_shared_class(const std::string& name, const yaml::Node& entry) { shared_[name] = entry; }
 
   const KindExpander* kind(const std::string& name) const {
     auto it = kinds_.find(name);
     return it == kinds_.end() ? nullptr : &it->second;
   }
-  const YAML::Node* shared_class(const std::string& name) const {
+  const yaml::Node* shared_class(const std::string& name) const {
     auto it = shared_.find(name);
     return it == shared_.end() ? nullptr : &it->second;
   }
@@ -69,7 +65,7 @@ class KindRegistry {
 
  private:
   std::map<std::string, KindExpander> kinds_;
-  std::map<std::string, YAML::Node> shared_;
+  std::map<std::string, yaml::Node> shared_;
   std::map<std::string, std::shared_ptr<const ClassDef>> built_;
 };
 

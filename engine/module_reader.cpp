@@ -28,7 +28,6 @@
 #include "engine/step_reader.h"
 #include "engine/yaml_fields.h"
 
-#include <yaml-cpp/eventhandler.h>
 
 #include <cmath>
 #include <set>
@@ -43,11 +42,11 @@ class Reader : public KindOutput {
   Reader(const KindRegistry& kinds, std::string file) : kinds_(kinds), file_(std::move(file)) {}
 
   ReadResult read(const std::string& text);
-  void add_class(const std::string& name, const YAML::Node& entry) override;
+  void add_class(const std::string& name, const yaml::Node& entry) override;
   void add_class(std::shared_ptr<ClassDef> cls) override;
-  Picture read_picture(const YAML::Node& node) override { return engine::read_picture(node, budget_); }
-  Script read_script(const YAML::Node& node) override { return engine::read_script(node, budget_); }
-  Placement read_placement(const YAML::Node& node) override { return parse_placement(node); }
+  Picture read_picture(const yaml::Node& node) override { return engine::read_picture(node, budget_); }
+  Script read_script(const yaml::Node& node) override { return engine::read_script(node, budget_); }
+  Placement read_placement(const yaml::Node& node) override { return parse_placement(node); }
 
  private:
   void error(int line, const std::string& message) {
@@ -56,12 +55,11 @@ class Reader : public KindOutput {
     errors_.push_back(os.str());
   }
   void spend() { budget_.spend(); }
-  void keys(const YAML::Node& map, std::initializer_list<const char*> allowed, const std::string& what) {
-    budget_.keys(map, allowed, what);
-  }
-  void expand(const std::string& name, const YAML::Node& entry);
-  void parse_class(const std::string& name, const YAML::Node& entry);
-  Placement parse_placement(const YAML::Node& node);
+  void check_placed_classes();
+  void report_duplicates(const std::vector<yaml::Duplicate>& duplicates);
+  void expand(const std::string& name, const yaml::Node& entry);
+  void parse_class(const std::string& name, const yaml::Node& entry);
+  Placement parse_placement(const yaml::Node& node);
   void install(std::shared_ptr<ClassDef> cls);
 
   const KindRegistry& kinds_;
@@ -73,33 +71,6 @@ class Reader : public KindOutput {
   NodeBudget budget_;
 };
 
-// Aliases let a few lines stand for an exponential number of nodes (and
-// module files never need them): the first one found, by its line, or 0.
-class AliasFinder : public YAML::EventHandler {
- public:
-  int line = 0;
-  void OnDocumentStart(const YAML::Mark&) override {}
-  void OnDocumentEnd() override {}
-  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
-  void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
-    if (!line) line = mark.line + 1;
-  }
-  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
-  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
-  void OnSequenceEnd() override {}
-  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
-  void OnMapEnd() override {}
-};
-
-int first_alias_line(const std::string& input) {
-  std::istringstream in(input);
-  YAML::Parser parser(in);
-  AliasFinder finder;
-  parser.HandleNextDocument(finder);
-  return finder.line;
-}
-
-
 // Structure ----------------------------------------------------------------
 
 ReadResult Reader::read(const std::string& input) {
@@ -109,57 +80,25 @@ ReadResult Reader::read(const std::string& input) {
     result.errors = errors_;
     return result;
   }
-  // yaml-cpp recurses on nesting: refuse deep structures before it sees them.
-  {
-    int depth = 0, line = 1;
-    size_t indent = 0;
-    bool at_line_start = true, in_quote = false;
-    char quote = 0;
-    for (char c : input) {
-      if (c == '\n') { ++line; indent = 0; at_line_start = true; in_quote = false; continue; }
-      if (at_line_start && (c == ' ' || c == '-')) {
-        if (++indent > 200) { error(line, "nesting too deep"); result.errors = errors_; return result; }
-        continue;
-      }
-      at_line_start = false;
-      if (in_quote) { if (c == quote) in_quote = false; continue; }
-      if (c == '"' || c == '\'') { in_quote = true; quote = c; continue; }
-      if (c == '[' || c == '{') {
-        if (++depth > 40) { error(line, "nesting too deep"); result.errors = errors_; return result; }
-      } else if ((c == ']' || c == '}') && depth > 0) {
-        --depth;
-      } else if (c == 0) {
-        error(line, "not a text file");
-        result.errors = errors_;
-        return result;
-      }
-    }
-  }
-  YAML::Node doc;
+  yaml::Parsed parsed;
   try {
-    // An alias needs an anchor ("&name"); without a "&" anywhere there is
-    // nothing to look for, and the second parse is saved.
-    if (int line = input.find('&') == std::string::npos ? 0 : first_alias_line(input)) {
-      error(line, "aliases (*name) are not allowed in module files");
-      result.errors = errors_;
-      return result;
-    }
-    doc = YAML::Load(input);
-  } catch (const YAML::Exception& e) {
-    error(e.mark.line + 1, e.msg);
+    parsed = yaml::parse(input);
+  } catch (const yaml::ParseError& e) {
+    error(e.line, e.message);
     result.errors = errors_;
     return result;
   }
+  const yaml::Node doc = parsed.root;
   try {
-    keys(doc, {"module", "root", "classes"}, "a module");
-    module_->name = text(doc["module"], "module");
-    module_->root = text(doc["root"], "root");
+    check_keys(doc, {"module", "root", "classes"}, "a module");
+    module_->name = text_of(doc["module"], "module");
+    module_->root = text_of(doc["root"], "root");
     module_->file = file_;
-    YAML::Node classes = doc["classes"];
-    if (!classes || !classes.IsMap()) throw ReadError(line_of(doc), "classes must be a mapping of class entries");
+    yaml::Node classes = doc["classes"];
+    if (!classes.IsMap()) throw ReadError(line_of(doc), "classes must be a mapping of class entries");
     std::set<std::string> duplicates;
     for (auto it = classes.begin(); it != classes.end(); ++it) {
-      const std::string name = text(it->first, "a class name");
+      const std::string name = text_of(it->first, "a class name");
       if (!explicit_.insert(name).second) {
         error(line_of(it->first), "class " + name + " defined twice");
         duplicates.insert(name);
@@ -171,8 +110,6 @@ ReadResult Reader::read(const std::string& input) {
         expand(it->first.Scalar(), it->second);
       } catch (const ReadError& e) {
         error(e.line ? e.line : line_of(it->first), e.what());
-      } catch (const YAML::Exception& e) {
-        error(e.mark.line + 1, e.msg);
       }
     }
     // Shared classes that placements name and the module does not define.
@@ -192,8 +129,7 @@ ReadResult Reader::read(const std::string& input) {
           continue;
         }
         try {
-          // yaml-cpp nodes change under lookups: read a copy.
-          expand(name, YAML::Clone(*kinds_.shared_class(name)));
+          expand(name, *kinds_.shared_class(name));
         } catch (const std::exception& e) {
           error(0, "shared class " + name + ": " + e.what());
           module_->classes.erase(name);
@@ -202,27 +138,48 @@ ReadResult Reader::read(const std::string& input) {
       }
     }
     if (!module_->find(module_->root)) error(line_of(doc["root"]), "root class \"" + module_->root + "\" is not defined");
+    if (errors_.empty()) check_placed_classes();
   } catch (const ReadError& e) {
     error(e.line, e.what());
-  } catch (const YAML::Exception& e) {
-    error(e.mark.line + 1, e.msg);
   }
+  report_duplicates(parsed.duplicates);
   result.errors = errors_;
   if (errors_.empty()) result.module = module_;
   return result;
 }
 
-void Reader::add_class(const std::string& name, const YAML::Node& entry) {
+// A placement of a class that nothing defines: the file was cut, or a name
+// is wrong. Either way the module cannot be shown as written.
+void Reader::check_placed_classes() {
+  for (auto& [name, cls] : module_->classes)
+    for (auto& p : cls->placements)
+      if (!module_->find(p.class_name))
+        error(p.line ? p.line : cls->line, "class " + name + " places " + p.instance + " of undefined class " + p.class_name);
+}
+
+// No key may be given twice in a mapping. The readers of fixed key sets and
+// of named entries (classes, labels, handlers, cases) say so in their own
+// words; any other mapping is reported here, unless its line has an error.
+void Reader::report_duplicates(const std::vector<yaml::Duplicate>& duplicates) {
+  for (auto& d : duplicates) {
+    const std::string at = file_ + ":" + std::to_string(d.line) + ": ";
+    bool told = false;
+    for (auto& e : errors_) told = told || e.rfind(at, 0) == 0;
+    if (!told) error(d.line, "key \"" + d.key + "\" given twice");
+  }
+}
+
+void Reader::add_class(const std::string& name, const yaml::Node& entry) {
   // The module's own entries win over classes that a kind brings along.
   if (explicit_.count(name) && !expanding_.count(name)) return;
   if (module_->find(name)) return;
   expand(name, entry);
 }
 
-void Reader::expand(const std::string& name, const YAML::Node& entry) {
+void Reader::expand(const std::string& name, const yaml::Node& entry) {
   spend();
   if (!entry.IsMap()) throw ReadError(line_of(entry), "class " + name + " must be a mapping");
-  std::string kind = entry["kind"] ? text(entry["kind"], "kind") : "clip";
+  std::string kind = entry["kind"] ? text_of(entry["kind"], "kind") : "clip";
   if (kind == "clip" || kind == "button") {
     parse_class(name, entry);
     return;
@@ -233,9 +190,6 @@ void Reader::expand(const std::string& name, const YAML::Node& entry) {
   expanding_.insert(name);
   try {
     (*expander)(name, entry, *this);
-  } catch (const YAML::Exception& e) {
-    expanding_.erase(name);
-    throw ReadError(e.mark.line >= 0 ? e.mark.line + 1 : line_of(entry), "in kind " + kind + ": " + e.msg);
   } catch (...) {
     expanding_.erase(name);
     throw;
@@ -244,15 +198,15 @@ void Reader::expand(const std::string& name, const YAML::Node& entry) {
   if (!module_->find(name)) throw ReadError(line_of(entry), "kind " + kind + " made no class " + name);
 }
 
-void Reader::parse_class(const std::string& name, const YAML::Node& entry) {
-  keys(entry, {"kind", "frames", "labels", "picture", "over", "down", "sound", "place", "scripts", "handlers"},
+void Reader::parse_class(const std::string& name, const yaml::Node& entry) {
+  check_keys(entry, {"kind", "frames", "labels", "picture", "over", "down", "sound", "place", "scripts", "handlers"},
        "class " + name);
   auto cls = std::make_shared<ClassDef>();
   cls->name = name;
   cls->line = line_of(entry);
   if (entry["kind"] && entry["kind"].Scalar() == "button") cls->type = ClassType::Button;
   if (entry["frames"]) {
-    cls->frames = whole(entry["frames"], "frames");
+    cls->frames = whole_of(entry["frames"], "frames");
     if (cls->frames < 1 || cls->frames > 100000) throw ReadError(line_of(entry["frames"]), "frames must be 1 to 100000");
   }
   if (cls->type == ClassType::Button) {
@@ -263,12 +217,12 @@ void Reader::parse_class(const std::string& name, const YAML::Node& entry) {
     for (const char* k : {"over", "down"})
       if (entry[k]) throw ReadError(line_of(entry[k]), std::string("only a button has a picture for ") + k);
   }
-  if (YAML::Node labels = entry["labels"]) {
+  if (yaml::Node labels = entry["labels"]) {
     if (!labels.IsMap()) throw ReadError(line_of(labels), "labels must map label names to frames");
     for (auto it = labels.begin(); it != labels.end(); ++it) {
-      const std::string label = text(it->first, "a label");
+      const std::string label = text_of(it->first, "a label");
       if (cls->frame_of(label)) throw ReadError(line_of(it->first), "label " + label + " given twice");
-      int f = whole(it->second, "label frame");
+      int f = whole_of(it->second, "label frame");
       if (f < 1 || f > cls->frames) throw ReadError(line_of(it->second), "label " + it->first.Scalar() + " outside the timeline");
       cls->labels.emplace_back(it->first.Scalar(), f);
     }
@@ -276,31 +230,31 @@ void Reader::parse_class(const std::string& name, const YAML::Node& entry) {
   if (entry["picture"]) cls->picture = engine::read_picture(entry["picture"], budget_);
   if (entry["over"]) cls->over = engine::read_picture(entry["over"], budget_);
   if (entry["down"]) cls->down = engine::read_picture(entry["down"], budget_);
-  if (YAML::Node s = entry["sound"]) {
-    keys(s, {"file", "frame"}, "sound");
+  if (yaml::Node s = entry["sound"]) {
+    check_keys(s, {"file", "frame"}, "sound");
     TimelineSound ts;
-    ts.file = text(s["file"], "sound file");
-    if (s["frame"]) ts.frame = whole(s["frame"], "sound frame");
+    ts.file = text_of(s["file"], "sound file");
+    if (s["frame"]) ts.frame = whole_of(s["frame"], "sound frame");
     if (ts.frame < 1 || ts.frame > cls->frames) throw ReadError(line_of(s), "sound frame outside the timeline");
     cls->sound = ts;
   }
-  if (YAML::Node place = entry["place"]) {
+  if (yaml::Node place = entry["place"]) {
     if (!place.IsSequence()) throw ReadError(line_of(place), "place must be a list");
     for (auto p : place) cls->placements.push_back(parse_placement(p));
   }
-  if (YAML::Node scripts = entry["scripts"]) {
+  if (yaml::Node scripts = entry["scripts"]) {
     if (!scripts.IsMap()) throw ReadError(line_of(scripts), "scripts must map frames to steps");
     for (auto it = scripts.begin(); it != scripts.end(); ++it) {
-      int f = whole(it->first, "script frame");
+      int f = whole_of(it->first, "script frame");
       if (f < 1 || f > cls->frames) throw ReadError(line_of(it->first), "script frame " + std::to_string(f) + " outside the timeline");
       if (cls->scripts.count(f)) throw ReadError(line_of(it->first), "two scripts on frame " + std::to_string(f));
       cls->scripts[f] = engine::read_script(it->second, budget_);
     }
   }
-  if (YAML::Node handlers = entry["handlers"]) {
+  if (yaml::Node handlers = entry["handlers"]) {
     if (!handlers.IsMap()) throw ReadError(line_of(handlers), "handlers must map names to steps");
     for (auto it = handlers.begin(); it != handlers.end(); ++it) {
-      const std::string handler = text(it->first, "handler name");
+      const std::string handler = text_of(it->first, "handler name");
       if (cls->handlers.count(handler)) throw ReadError(line_of(it->first), "handler " + handler + " defined twice");
       cls->handlers[handler] = engine::read_script(it->second, budget_);
     }
@@ -333,23 +287,24 @@ void Reader::install(std::shared_ptr<ClassDef> cls) {
   module_->classes[cls->name] = std::move(cls);
 }
 
-Placement Reader::parse_placement(const YAML::Node& n) {
+Placement Reader::parse_placement(const yaml::Node& n) {
   spend();
-  keys(n, {"name", "class", "frames", "at"}, "a placement");
+  check_keys(n, {"name", "class", "frames", "at"}, "a placement");
   Placement p;
   p.line = line_of(n);
-  p.instance = text(n["name"], "placement name");
-  p.class_name = text(n["class"], "placement class");
+  p.instance = text_of(n["name"], "placement name");
+  p.class_name = text_of(n["class"], "placement class");
   p.from = 1;
   p.to = 1000000;
-  if (YAML::Node f = n["frames"]) {
-    if (f.IsSequence() && f.size() == 2) p.from = whole(f[0], "first frame"), p.to = whole(f[1], "last frame");
+  if (yaml::Node f = n["frames"]) {
+    if (f.IsSequence() && f.size() == 2) p.from = whole_of(f[0], "first frame"), p.to = whole_of(f[1], "last frame");
     else if (f.IsScalar() && f.Scalar() == "all") {}
-    else p.from = p.to = whole(f, "frame");
+    else p.from = p.to = whole_of(f, "frame");
   }
-  if (YAML::Node at = n["at"]) {
+  if (yaml::Node at = n["at"]) {
     if (!at.IsSequence() || at.size() != 2) throw ReadError(line_of(at), "at is [x, y]");
-    p.x = number(at[0], "x"), p.y = number(at[1], "y");
+    p.x = number_of(at[0], "x", -kLargestCoordinate, kLargestCoordinate);
+    p.y = number_of(at[1], "y", -kLargestCoordinate, kLargestCoordinate);
   }
   return p;
 }

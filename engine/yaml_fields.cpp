@@ -1,73 +1,120 @@
 #include "engine/yaml_fields.h"
 
+#include <cctype>
 #include <cmath>
-#include <set>
+#include <cstdlib>
 
 namespace engine {
 
-void NodeBudget::keys(const YAML::Node& map, std::initializer_list<const char*> allowed, const std::string& what) {
-  if (!map.IsMap()) throw ReadError(line_of(map), what + " must be a mapping");
-  std::set<std::string> seen;
-  for (auto it = map.begin(); it != map.end(); ++it) {
-    spend();
-    std::string key = it->first.IsScalar() ? it->first.Scalar() : "?";
-    if (!seen.insert(key).second) throw ReadError(line_of(it->first), "key \"" + key + "\" given twice in " + what);
-    bool ok = false;
-    for (const char* a : allowed) ok = ok || key == a;
-    if (!ok) throw ReadError(line_of(it->first), "unknown key \"" + key + "\" in " + what);
-  }
-}
+void fail(const yaml::Node& at, const std::string& message) { throw ReadError(at.line(), message); }
 
-std::string text(const YAML::Node& n, const std::string& what) {
-  if (!n || !n.IsScalar()) throw ReadError(line_of(n), what + " must be a text");
+std::string text_of(const yaml::Node& n, const std::string& what) {
+  if (!n.IsScalar()) fail(n, what + " must be a text");
   return n.Scalar();
 }
 
-double number(const YAML::Node& n, const std::string& what) {
-  if (!n || !n.IsScalar()) throw ReadError(line_of(n), what + " must be a number");
+double number_of(const yaml::Node& n, const std::string& what, double lo, double hi) {
+  if (!n.IsScalar()) fail(n, what + " must be a number");
   const std::string& s = n.Scalar();
   char* end = nullptr;
   double d = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != 0 || !std::isfinite(d)) throw ReadError(line_of(n), what + " must be a number, not \"" + s + "\"");
+  if (s.empty() || *end != 0 || !std::isfinite(d)) fail(n, what + " must be a number, not \"" + s + "\"");
+  if (d < lo || d > hi) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+    fail(n, what + " must be from " + range);
+  }
   return d;
 }
 
-int whole(const YAML::Node& n, const std::string& what) {
-  double d = number(n, what);
-  if (d != std::floor(d) || d < -1e9 || d > 1e9) throw ReadError(line_of(n), what + " must be a whole number");
+int whole_of(const yaml::Node& n, const std::string& what, int lo, int hi) {
+  double d = number_of(n, what);
+  if (d != std::floor(d) || d < lo || d > hi) {
+    if (lo == -1'000'000'000 && hi == 1'000'000'000) fail(n, what + " must be a whole number");
+    fail(n, what + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+  }
   return static_cast<int>(d);
 }
 
-bool flag(const YAML::Node& n, const std::string& what) {
-  std::string s = text(n, what);
+bool flag_of(const yaml::Node& n, const std::string& what) {
+  std::string s = text_of(n, what);
   if (s == "true") return true;
   if (s == "false") return false;
-  throw ReadError(line_of(n), what + " must be true or false");
+  fail(n, what + " must be true or false");
 }
 
-Color color(const YAML::Node& n) {
-  std::string s = text(n, "colour");
+std::pair<double, double> point_of(const yaml::Node& n, const std::string& what) {
+  if (!n.IsSequence() || n.size() != 2) fail(n, what + " must be [x, y]");
+  return {number_of(n[0], what + " x", -kLargestCoordinate, kLargestCoordinate),
+          number_of(n[1], what + " y", -kLargestCoordinate, kLargestCoordinate)};
+}
+
+std::vector<std::string> texts_of(const yaml::Node& n, const std::string& what) {
+  std::vector<std::string> out;
+  if (n.IsScalar()) {
+    out.push_back(n.Scalar());
+  } else if (n.IsSequence()) {
+    for (auto e : n) out.push_back(text_of(e, what));
+  } else {
+    fail(n, what + " must be a name or a list of names");
+  }
+  return out;
+}
+
+Color colour_of(const yaml::Node& n) {
+  std::string s = text_of(n, "colour");
   if (s == "none") return 0;
   auto hex = [&](const std::string& h) {
     for (char c : h)
-      if (!std::isxdigit(static_cast<unsigned char>(c))) throw ReadError(line_of(n), "colour must be #RRGGBB or #RRGGBBAA");
+      if (!std::isxdigit(static_cast<unsigned char>(c))) fail(n, "colour must be #RRGGBB or #RRGGBBAA");
     return static_cast<Color>(std::stoul(h, nullptr, 16));
   };
   if (s.size() == 7 && s[0] == '#') return (hex(s.substr(1)) << 8) | 0xFF;
   if (s.size() == 9 && s[0] == '#') return hex(s.substr(1));
-  throw ReadError(line_of(n), "colour must be #RRGGBB or #RRGGBBAA, not \"" + s + "\"");
+  fail(n, "colour must be #RRGGBB or #RRGGBBAA, not \"" + s + "\"");
 }
 
-bool is_frame_number(const YAML::Node& n) {
-  if (!n.IsScalar() || n.Tag() == "!") return false;
+bool is_frame_number(const yaml::Node& n) {
+  if (!n.IsScalar() || n.quoted()) return false;
   const std::string& s = n.Scalar();
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos && s.size() < 9;
 }
 
-Value literal(const YAML::Node& n) {
-  if (!n.IsScalar()) throw ReadError(line_of(n), "a value must be a number, true, false or a text");
-  if (n.Tag() == "!") return n.Scalar();
+Value literal_of(const yaml::Node& n) {
+  if (!n.IsScalar()) fail(n, "a value must be a number, true, false or a text");
+  if (n.quoted()) return n.Scalar();
   return parse_literal(n.Scalar());
+}
+
+namespace {
+
+template <typename Allowed>
+void check_keys_in(const yaml::Node& map, const Allowed& allowed, const std::string& what) {
+  if (!map.IsMap()) fail(map, what + " must be a mapping");
+  for (auto it = map.begin(); it != map.end(); ++it) {
+    const yaml::Node& key = it->first;
+    const std::string& name = key.IsScalar() ? key.Scalar() : "?";
+    bool known = false;
+    for (const auto& a : allowed) known = known || name == a;
+    if (!known) {
+      std::string list;
+      for (const auto& a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+      fail(key, "unknown key \"" + name + "\" in " + what + " (known: " + list + ")");
+    }
+    for (auto before = map.begin(); before != it; ++before)
+      if (before->first.IsScalar() && before->first.Scalar() == name)
+        fail(key, "key \"" + name + "\" given twice in " + what);
+  }
+}
+
+}  // namespace
+
+void check_keys(const yaml::Node& map, std::initializer_list<std::string_view> allowed, const std::string& what) {
+  check_keys_in(map, allowed, what);
+}
+
+void check_keys(const yaml::Node& map, const std::set<std::string>& allowed, const std::string& what) {
+  check_keys_in(map, allowed, what);
 }
 
 }  // namespace engine

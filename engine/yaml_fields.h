@@ -1,39 +1,58 @@
-// Reading module YAML: scalar fields with clear errors, strict key sets and
-// a budget on the nodes one file may hold.
+// Reading module YAML, for the reader and the runtime's kinds alike: scalar
+// fields and key sets with clear errors that carry the line of the node at
+// fault (for a missing key, the line of the mapping that lacks it), and a
+// budget on the work one file may cause.
 #pragma once
-#include <yaml-cpp/yaml.h>
-
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/kinds.h"
 #include "engine/picture.h"
 #include "engine/value.h"
+#include "engine/yaml_tree.h"
 
 namespace engine {
 
-// Counts the nodes read; past the budget the file is refused.
+// Counts the definitions a file makes, kinds' expansions included; past the
+// budget the file is refused.
 class NodeBudget {
  public:
   static constexpr long kNodes = 2'000'000;
   void spend() {
     if (--left_ < 0) throw ReadError(0, "module too large");
   }
-  // A mapping whose keys all stand in `allowed`, none given twice.
-  void keys(const YAML::Node& map, std::initializer_list<const char*> allowed, const std::string& what);
 
  private:
   long left_ = kNodes;
 };
 
-std::string text(const YAML::Node& n, const std::string& what);
-double number(const YAML::Node& n, const std::string& what);
-int whole(const YAML::Node& n, const std::string& what);
-bool flag(const YAML::Node& n, const std::string& what);
-Color color(const YAML::Node& n);
+// The largest coordinate or size a picture, placement or step may give.
+inline constexpr double kLargestCoordinate = 100000;
+
+[[noreturn]] void fail(const yaml::Node& at, const std::string& message);
+
+std::string text_of(const yaml::Node& n, const std::string& what);
+// A finite number from lo to hi.
+double number_of(const yaml::Node& n, const std::string& what, double lo = -1e300, double hi = 1e300);
+// A whole number from lo to hi.
+int whole_of(const yaml::Node& n, const std::string& what, int lo = -1'000'000'000, int hi = 1'000'000'000);
+bool flag_of(const yaml::Node& n, const std::string& what);
+// [x, y], each within the stage's reach.
+std::pair<double, double> point_of(const yaml::Node& n, const std::string& what);
+// A list of texts, or a single text read as a list of one.
+std::vector<std::string> texts_of(const yaml::Node& n, const std::string& what);
+Color colour_of(const yaml::Node& n);
 // A plain scalar that reads as a whole number is a frame; anything else,
 // or anything quoted, is a label.
-bool is_frame_number(const YAML::Node& n);
-Value literal(const YAML::Node& n);
+bool is_frame_number(const yaml::Node& n);
+Value literal_of(const yaml::Node& n);
+
+// A mapping whose keys all stand in `allowed`, none given twice.
+void check_keys(const yaml::Node& map, std::initializer_list<std::string_view> allowed, const std::string& what);
+void check_keys(const yaml::Node& map, const std::set<std::string>& allowed, const std::string& what);
 
 }  // namespace engine

@@ -1,26 +1,23 @@
-// Reading the parameters of a kind strictly: every reader names what it
-// reads in its errors, which carry the line of the offending node.
+// Kinds read their parameters with the engine's readers of module YAML
+// (engine/yaml_fields.h): every reader names what it reads in its errors,
+// which carry the line of the node at fault.
 #pragma once
-#include <yaml-cpp/yaml.h>
-
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
+#include "engine/yaml_fields.h"
 
 namespace runtime {
 
-[[noreturn]] void fail(const YAML::Node& at, const std::string& message);
+using engine::check_keys;
+using engine::fail;
+using engine::flag_of;
+using engine::number_of;
+using engine::point_of;
+using engine::text_of;
+using engine::texts_of;
 
-std::string text_of(const YAML::Node& n, const std::string& what);
-int whole_of(const YAML::Node& n, const std::string& what, int lo = 1, int hi = 100000);
-double number_of(const YAML::Node& n, const std::string& what);
-bool flag_of(const YAML::Node& n, const std::string& what);
-// [x, y]
-std::pair<double, double> point_of(const YAML::Node& n, const std::string& what);
-// A list of texts, or a single text read as a list of one.
-std::vector<std::string> texts_of(const YAML::Node& n, const std::string& what);
-// Unknown keys are errors.
-void check_keys(const YAML::Node& map, const std::set<std::string>& allowed, const std::string& what);
+// A kind's whole numbers are frames, counts and indexes: 1 to 100000 unless
+// the kind says otherwise.
+inline int whole_of(const engine::yaml::Node& n, const std::string& what, int lo = 1, int hi = 100000) {
+  return engine::whole_of(n, what, lo, hi);
+}
 
 }  // namespace runtime

@@ -14,9 +14,9 @@ void register_reference_classes(engine::KindRegistry& kinds) {
   blink.picture(activity_pictures::blink(12));
   kinds.add_shared_class(blink.finish());
 
-  // The classes of runtime/shared_classes.yaml, read once.
-  static const YAML::Node entries = YAML::Load(kSharedClassesText);
-  for (auto it = entries.begin(); it != entries.end(); ++it) kinds.add_shared_class(it->first.Scalar(), it->second);
+  // The classes of runtime/shared_classes.yaml, read once for the process.
+  static const engine::yaml::Parsed data = engine::yaml::parse(kSharedClassesText);
+  for (auto it = data.root.begin(); it != data.root.end(); ++it) kinds.add_shared_class(it->first.Scalar(), it->second);
 }
 
 }  // namespace runtime

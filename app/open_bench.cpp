@@ -1,0 +1,105 @@
+#include "app/open_bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless_session.h"
+#include "engine/file_module_source.h"
+#include "engine/yaml_tree.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct ModuleText {
+  std::string name;
+  std::string text;
+};
+
+std::vector<ModuleText> module_texts(const std::filesystem::path& root) {
+  std::vector<ModuleText> out;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(root / "Content", ec)) {
+    if (!e.is_regular_file() || e.path().extension() != engine::kModuleExtension) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    out.push_back({e.path().stem().string(), s.str()});
+  }
+  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  return out;
+}
+
+// Opens each module in a session that has read nothing yet; the session is
+// made before the clock starts.
+double cold_open_ms(const std::filesystem::path& root, const std::vector<const ModuleText*>& modules) {
+  HeadlessSession fresh(root);
+  fresh.sound.set_virtual(2);
+  double total = 0;
+  for (auto* m : modules) {
+    auto start = Clock::now();
+    fresh.stage.show(m->name);
+    total += ms_since(start);
+    fresh.stage.leave();
+  }
+  return total;
+}
+
+double floor_ms(const std::vector<const ModuleText*>& modules) {
+  auto start = Clock::now();
+  for (auto* m : modules) engine::yaml::count_events(m->text);
+  return ms_since(start);
+}
+
+void report(std::ostream& out, const std::string& what, const std::filesystem::path& root,
+            const std::vector<const ModuleText*>& modules, int runs) {
+  std::vector<double> cold, floor;
+  for (int i = 0; i < runs; ++i) {
+    cold.push_back(cold_open_ms(root, modules));
+    floor.push_back(floor_ms(modules));
+  }
+  double c = median(cold), f = median(floor);
+  out << std::fixed << std::setprecision(2) << "cold open, " << what << ": " << c << " ms; event parse of the same bytes "
+      << f << " ms; ratio " << std::setprecision(1) << c / f << " (median of " << runs << ")\n"
+      << std::defaultfloat;
+}
+
+}  // namespace
+
+void bench_cold_open(const std::filesystem::path& root, std::ostream& out) {
+  auto texts = module_texts(root);
+  if (texts.empty()) {
+    out << "cold open: no module files in " << (root / "Content").string() << "\n";
+    return;
+  }
+  const ModuleText* vocabulary = nullptr;
+  const ModuleText* largest_lesson = nullptr;
+  std::vector<const ModuleText*> all;
+  for (auto& t : texts) {
+    all.push_back(&t);
+    if (t.name == "vocabulary") vocabulary = &t;
+    if (t.name.rfind("u_", 0) == 0 && (!largest_lesson || t.text.size() > largest_lesson->text.size()))
+      largest_lesson = &t;
+  }
+  if (vocabulary) report(out, "vocabulary (" + std::to_string(vocabulary->text.size() / 1024) + " KiB)", root, {vocabulary}, 9);
+  if (largest_lesson)
+    report(out, "largest lesson " + largest_lesson->name + " (" + std::to_string(largest_lesson->text.size() / 1024) + " KiB)",
+           root, {largest_lesson}, 9);
+  report(out, "all " + std::to_string(all.size()) + " modules, once each", root, all, 3);
+}
+
+}  // namespace app
