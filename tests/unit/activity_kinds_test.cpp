@@ -70,6 +70,18 @@ TEST(ActivityKinds, BadParametersAreErrors) {
   }
 }
 
+// A missing or bad parameter of a button panel is reported at the line of
+// the entry (or key) it belongs to. The class entry starts on line 7.
+TEST(ActivityKinds, ButtonPanelErrorsStandAtTheirLine) {
+  struct Case {
+    const char* entry;
+    const char* error;
+  } cases[] = {
+      {"    kind: reveal\n    cues: [{frame: 3}]\n    buttons: [{button: b, handler: h}]\n", "m.yaml:8: cue file must be a text"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(first_error(c.entry), c.error) << c.entry;
+}
+
 TEST(ActivityKinds, EveryFormExpandsCleanly) {
   for (const char* entry : {
            "    kind: tracing_pad\n    letters: Aa\n",
