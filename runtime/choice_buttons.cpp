@@ -26,17 +26,17 @@ void expand_choice(const std::string& name, const YAML::Node& e, engine::KindOut
       b.place(text_of(e[key], key), cls, x, y);
     }
   }
-  rules.prepare = [&e](YAML::Node& n, const YAML::Node& entry) {
-    if (!n["right"]) return;  // a button that is not an option (a start button)
+  rules.defaults = [&e](const YAML::Node& n) {
+    std::map<std::string, YAML::Node> defaults;
+    if (!n["right"]) return defaults;  // a button that is not an option (a start button)
     bool right = flag_of(n["right"], "right");
     const char* key = right ? "right_answer" : "wrong_answer";
-    if (!n["start"] && e[key]) n["start"] = e[key];
-    if (right && !n["sound"] && e["right_sound"]) n["sound"] = e["right_sound"];
-    if (!right && (n["sound"] || n["statement"] || n["sound_handler"]))
-      fail(entry, "a wrong option plays no sound");
-    n.remove("right");
+    if (e[key]) defaults["start"] = e[key];
+    if (right && e["right_sound"]) defaults["sound"] = e["right_sound"];
+    if (!right && (n["sound"] || n["statement"] || n["sound_handler"])) fail(n, "a wrong option plays no sound");
+    return defaults;
   };
-  build_button_panel(b, e, rules, out);
+  build_button_panel(b, read_button_panel(name, e, rules), out);
   b.finish(e, out);
 }
 
