@@ -53,6 +53,11 @@ std::vector<std::string> texts_of(const YAML::Node& n, const std::string& what) 
   return out;
 }
 
+YAML::Node needed(const YAML::Node& map, const std::string& key) {
+  YAML::Node value = map[key];  // const: looking up a missing key adds nothing to the map
+  return value ? value : map;
+}
+
 void check_keys(const YAML::Node& map, const std::set<std::string>& allowed, const std::string& what) {
   if (!map.IsMap()) fail(map, what + " must be a mapping");
   for (auto it = map.begin(); it != map.end(); ++it) {

@@ -20,6 +20,10 @@ bool flag_of(const YAML::Node& n, const std::string& what);
 std::pair<double, double> point_of(const YAML::Node& n, const std::string& what);
 // A list of texts, or a single text read as a list of one.
 std::vector<std::string> texts_of(const YAML::Node& n, const std::string& what);
+// The value of a key that `map` must give; when the key is missing, `map`
+// itself, so that the reader's error ("button must be a text") stands at the
+// line of the map.
+YAML::Node needed(const YAML::Node& map, const std::string& key);
 // Unknown keys are errors.
 void check_keys(const YAML::Node& map, const std::set<std::string>& allowed, const std::string& what);
 
