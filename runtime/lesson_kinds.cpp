@@ -12,6 +12,7 @@ void register_lesson_kinds(engine::KindRegistry& kinds) {
     LessonClasses classes = expand_lesson(plan, engine::line_of(entry));
     out.add_class(class_name, classes.timeline);
     for (auto& [name, node] : classes.helpers) out.add_class(name, node);
+    for (auto& cls : classes.built) out.add_class(cls);
   });
   register_chrome_panels(kinds);
 }

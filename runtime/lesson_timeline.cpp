@@ -125,7 +125,7 @@ LessonClasses expand_lesson(const LessonPlan& p, int line) {
 
   for (auto& [name, yaml] : navigator_classes(c)) out.helpers[name] = parse_yaml(yaml, line);
   for (auto& [name, yaml] : tab_classes(p)) out.helpers[name] = parse_yaml(yaml, line);
-  for (auto& [name, yaml] : start_screen_classes(c, p.title)) out.helpers[name] = parse_yaml(yaml, line);
+  out.built = start_screen_classes(c, p.title);
   if (p.button_15.placed) {
     auto face = [&](const char* fill) {
       return "[{rect: [0, 0, 96, 30], radius: 8, fill: \"" + std::string(fill) +
