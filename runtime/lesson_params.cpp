@@ -34,7 +34,6 @@
 //   button_15: {at: [x, y], frames: [a, b], caption: "…"}
 //   steps: {FRAME: [STEP…]}  further steps, after the timeline's own on that frame
 //   handlers: {NAME: [STEP…]} further handlers of the timeline
-#include <cmath>
 #include <set>
 
 #include "engine/kinds.h"
@@ -49,61 +48,8 @@ namespace {
 using engine::line_of;
 using engine::ReadError;
 
-void only_keys(const YAML::Node& map, std::initializer_list<const char*> allowed, const std::string& what) {
-  if (!map.IsMap()) throw ReadError(line_of(map), what + " must be a mapping");
-  for (auto it = map.begin(); it != map.end(); ++it) {
-    std::string key = it->first.IsScalar() ? it->first.Scalar() : "?";
-    bool ok = false;
-    for (const char* a : allowed) ok = ok || key == a;
-    if (!ok) throw ReadError(line_of(it->first), "unknown key \"" + key + "\" in " + what);
-  }
-}
-
-// A text that may not be empty: names, labels, files.
-std::string filled_text_of(const YAML::Node& n, const std::string& what) {
-  if (!n.IsScalar() || n.Scalar().empty()) throw ReadError(line_of(n), what + " must be a text");
-  return n.Scalar();
-}
-
-int frame_of(const YAML::Node& n, const std::string& what) {
-  double d = number_of(n, what);
-  if (d != std::floor(d) || d < 1 || d > 100000) throw ReadError(line_of(n), what + " must be a frame number");
-  return static_cast<int>(d);
-}
-
-int count_of(const YAML::Node& n, const std::string& what) {
-  double d = number_of(n, what);
-  if (d != std::floor(d) || d < 1 || d > 1000) throw ReadError(line_of(n), what + " must be a whole number from 1");
-  return static_cast<int>(d);
-}
-
 bool shown_of(const YAML::Node& n, const std::string& what) {
-  std::string s = filled_text_of(n, what);
-  if (s == "shown") return true;
-  if (s == "hidden") return false;
-  throw ReadError(line_of(n), what + " must be shown or hidden");
-}
-
-std::vector<int> frames_list(const YAML::Node& n, const std::string& what) {
-  if (!n.IsSequence() || n.size() == 0) throw ReadError(line_of(n), what + " must be a list of frames");
-  std::vector<int> out;
-  for (auto f : n) out.push_back(frame_of(f, what));
-  return out;
-}
-
-std::pair<int, int> run_of(const YAML::Node& n, const std::string& what) {
-  if (n.IsScalar()) {
-    int f = frame_of(n, what);
-    return {f, f};
-  }
-  auto v = frames_list(n, what);
-  if (v.size() != 2 || v[0] > v[1]) throw ReadError(line_of(n), what + " must be [first, last]");
-  return {v[0], v[1]};
-}
-
-std::pair<double, double> point_of(const YAML::Node& n) {
-  if (!n.IsSequence() || n.size() != 2) throw ReadError(line_of(n), "at is [x, y]");
-  return {number_of(n[0], "x"), number_of(n[1], "y")};
+  return choice_of(n, what, {"shown", "hidden"}) == "shown";
 }
 
 const std::vector<std::string> kTabs = {"button_1", "button_2", "button_3", "button_4", "button_5", "button_6"};
@@ -137,12 +83,9 @@ std::vector<std::pair<std::string, double>> tab_heights(const YAML::Node& n, con
 
 LessonTabs read_tabs(const YAML::Node& n) {
   LessonTabs tabs;
-  if (n) only_keys(n, {"form", "wired", "moves", "labels", "captions", "wiring_frame", "wiring_marks"}, "tabs");
-  std::string form = n && n["form"] ? filled_text_of(n["form"], "tabs form") : "two";
-  if (form == "two") tabs.count = 2;
-  else if (form == "four") tabs.count = 4;
-  else if (form == "six") tabs.count = 6;
-  else throw ReadError(line_of(n["form"]), "tabs form must be two, four or six");
+  if (n) check_keys(n, {"form", "wired", "moves", "labels", "captions", "wiring_frame", "wiring_marks"}, "tabs");
+  std::string form = n && n["form"] ? choice_of(n["form"], "tabs form", {"two", "four", "six"}) : "two";
+  tabs.count = form == "two" ? 2 : form == "four" ? 4 : 6;
   static const char* two_labels[] = {"number", "additional"};
   static const char* many_labels[] = {"activity", "additional", "activity_1", "additional_1", "activity_2", "additional_2"};
   for (int i = 0; i < tabs.count; ++i) {
@@ -164,25 +107,22 @@ LessonTabs read_tabs(const YAML::Node& n) {
     if (!c.IsMap()) throw ReadError(line_of(c), "tab captions map tabs to texts");
     for (auto it = c.begin(); it != c.end(); ++it) tabs.captions[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab caption");
   }
-  if (n["wiring_frame"]) tabs.wiring_frame = frame_of(n["wiring_frame"], "wiring_frame");
+  if (n["wiring_frame"]) tabs.wiring_frame = whole_of(n["wiring_frame"], "wiring_frame");
   if (n["wiring_marks"]) tabs.wiring_marks = tab_heights(n["wiring_marks"], tabs);
   return tabs;
 }
 
 StopAll stop_all_of(const YAML::Node& n) {
-  std::string s = filled_text_of(n, "stop_all");
-  if (s == "true") return StopAll::Entry;
-  if (s == "false") return StopAll::No;
-  if (s == "after") return StopAll::After;
-  throw ReadError(line_of(n), "stop_all must be true, false or after");
+  std::string s = choice_of(n, "stop_all", {"true", "false", "after"});
+  return s == "true" ? StopAll::Entry : s == "after" ? StopAll::After : StopAll::No;
 }
 
 LessonCue read_cue(const YAML::Node& n, const LessonSlide& slide, int ordinal) {
-  only_keys(n, {"frame", "file", "field"}, "a cue");
+  check_keys(n, {"frame", "file", "field"}, "a cue");
   LessonCue c;
   if (!n["file"]) throw ReadError(line_of(n), "a cue needs its file");
   c.file = filled_text_of(n["file"], "cue file");
-  c.frame = n["frame"] ? frame_of(n["frame"], "cue frame") : slide.entry + (slide.stop_all == StopAll::After ? 2 : 1);
+  c.frame = n["frame"] ? whole_of(n["frame"], "cue frame") : slide.entry + (slide.stop_all == StopAll::After ? 2 : 1);
   c.field = n["field"] ? filled_text_of(n["field"], "cue field") : std::to_string(ordinal);
   for (char ch : c.field)
     if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
@@ -193,24 +133,20 @@ LessonCue read_cue(const YAML::Node& n, const LessonSlide& slide, int ordinal) {
 }  // namespace
 
 LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) {
-  only_keys(e, {"kind", "title", "skeleton", "frames", "setup", "start_stop", "replay", "hide_start", "start_frames",
+  check_keys(e, {"kind", "title", "skeleton", "frames", "setup", "start_stop", "replay", "hide_start", "start_frames",
                 "labels", "tabs", "chrome", "slides", "place", "wirings", "button_15", "steps", "handlers"},
             "lesson " + class_name);
   LessonPlan p;
   p.class_name = class_name;
   p.title = e["title"] ? filled_text_of(e["title"], "title") : class_name;
   if (e["setup"]) {
-    p.setup = filled_text_of(e["setup"], "setup");
-    if (p.setup != "standard" && p.setup != "no_stop_all" && p.setup != "next_shown")
-      throw ReadError(line_of(e["setup"]), "setup must be standard, no_stop_all or next_shown");
+    p.setup = choice_of(e["setup"], "setup", {"standard", "no_stop_all", "next_shown"});
   }
   if (e["start_stop"]) p.start_stop = flag_of(e["start_stop"], "start_stop");
   if (e["replay"]) p.replay = filled_text_of(e["replay"], "replay");
   if (e["hide_start"]) p.hide_start = flag_of(e["hide_start"], "hide_start");
   if (e["chrome"]) {
-    p.chrome = filled_text_of(e["chrome"], "chrome");
-    if (p.chrome != "single" && p.chrome != "paired" && p.chrome != "vocabulary" && p.chrome != "none")
-      throw ReadError(line_of(e["chrome"]), "chrome must be single, paired, vocabulary or none");
+    p.chrome = choice_of(e["chrome"], "chrome", {"single", "paired", "vocabulary", "none"});
   }
   p.tabs = read_tabs(e["tabs"]);
 
@@ -221,12 +157,12 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
       sk = find_skeleton(s.Scalar());
       if (!sk) throw ReadError(line_of(s), "no frame skeleton \"" + s.Scalar() + "\"");
     } else {
-      only_keys(s, {"entries", "last_stop"}, "skeleton");
+      check_keys(s, {"entries", "last_stop"}, "skeleton");
       FrameSkeleton own;
       own.name = "own";
       if (!s["entries"] || !s["last_stop"]) throw ReadError(line_of(s), "a skeleton of its own gives entries and last_stop");
-      own.entries = frames_list(s["entries"], "skeleton entries");
-      own.last_stop = frame_of(s["last_stop"], "last_stop");
+      own.entries = frames_of(s["entries"], "skeleton entries");
+      own.last_stop = whole_of(s["last_stop"], "last_stop");
       own.frames = own.last_stop;
       sk = own;
     }
@@ -250,17 +186,17 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
   for (auto item : slides) items.push_back(item);
   for (size_t i = 0; i < items.size(); ++i) {
     const YAML::Node& n = items[i];
-    only_keys(n, {"entry", "stop", "index", "label", "replay", "previous", "next", "pair", "show", "hide", "marks",
+    check_keys(n, {"entry", "stop", "index", "label", "replay", "previous", "next", "pair", "show", "hide", "marks",
                   "heights", "stop_all", "cue", "no_entry"},
               "a slide");
     LessonSlide s;
     s.line = line_of(n);
-    if (n["entry"]) s.entry = frame_of(n["entry"], "entry");
+    if (n["entry"]) s.entry = whole_of(n["entry"], "entry");
     else if (sk && i < sk->entries.size()) s.entry = sk->entries[i];
     else throw ReadError(s.line, "slide " + std::to_string(i + 1) + " needs its entry frame");
     if (i > 0 && s.entry <= p.slides.back().entry) throw ReadError(s.line, "slide entries must stand in frame order");
     if (i == 0 && s.entry <= 7) throw ReadError(s.line, "slide 1 enters after the start screen (frame 8 or later)");
-    s.index = n["index"] && n["index"].Scalar() != "none" ? count_of(n["index"], "index") : last_index + 1;
+    s.index = n["index"] && n["index"].Scalar() != "none" ? whole_of(n["index"], "index", 1, 1000) : last_index + 1;
     if (n["no_entry"]) s.has_entry = !flag_of(n["no_entry"], "no_entry");
     if (n["index"] && n["index"].Scalar() == "none") s.has_entry = false;
     last_index = s.index;
@@ -275,14 +211,14 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
     if (n["pair"]) {
       if (p.tabs.count == 2) throw ReadError(line_of(n["pair"]), "a lesson with two tabs shows no pairs");
       if (n["show"] || n["hide"]) throw ReadError(line_of(n["pair"]), "give pair, or show and hide, not both");
-      int pair = count_of(n["pair"], "pair");
+      int pair = whole_of(n["pair"], "pair", 1, 1000);
       if (pair > p.tabs.count / 2) throw ReadError(line_of(n["pair"]), "no tab pair " + std::to_string(pair));
     }
     if (n["show"]) s.show_tabs = tab_list(n["show"], p.tabs);
     if (n["hide"]) s.hide_tabs = tab_list(n["hide"], p.tabs);
     if (p.tabs.count > 2 && !n["show"] && !n["hide"]) {
       // A pair: show its tabs among those the lesson moves, hide the others.
-      int pair = n["pair"] ? count_of(n["pair"], "pair") : (i == 0 ? 1 : 0);
+      int pair = n["pair"] ? whole_of(n["pair"], "pair", 1, 1000) : (i == 0 ? 1 : 0);
       if (pair == 0) {
         s.show_tabs = p.slides.back().show_tabs;
         s.hide_tabs = p.slides.back().hide_tabs;
@@ -299,11 +235,11 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
     if (YAML::Node st = n["stop"]) {
       if (st.Scalar() == "none") s.stop.reset();
       else if (st.Scalar() == "entry") s.stop = s.entry, s.stop_first = true;
-      else s.stop = frame_of(st, "stop");
+      else s.stop = whole_of(st, "stop");
     } else if (sk && i < sk->entries.size() && !sk->stop_of(static_cast<int>(i) + 1)) {
       s.stop.reset();
     } else if (i + 1 < items.size()) {
-      int next_entry = items[i + 1]["entry"] ? frame_of(items[i + 1]["entry"], "entry")
+      int next_entry = items[i + 1]["entry"] ? whole_of(items[i + 1]["entry"], "entry")
                        : (sk && i + 1 < sk->entries.size() ? sk->entries[i + 1] : 0);
       if (!next_entry) throw ReadError(line_of(items[i + 1]), "slide " + std::to_string(i + 2) + " needs its entry frame");
       s.stop = next_entry - 1;
@@ -330,7 +266,7 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
     if (s.stop) used = std::max(used, *s.stop);
     for (auto& c : s.cues) used = std::max(used, c.frame);
   }
-  p.frames = e["frames"] ? frame_of(e["frames"], "frames") : std::max(used, sk ? sk->frames : 0);
+  p.frames = e["frames"] ? whole_of(e["frames"], "frames") : std::max(used, sk ? sk->frames : 0);
   if (p.frames < used) throw ReadError(line_of(e["frames"]), "the timeline needs at least " + std::to_string(used) + " frames");
   for (size_t i = 0; i < p.slides.size(); ++i)
     p.slides[i].last_frame = i + 1 < p.slides.size() ? p.slides[i + 1].entry - 1 : p.frames;
@@ -343,7 +279,7 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
     for (auto it = l.begin(); it != l.end(); ++it) {
       std::string name = filled_text_of(it->first, "label");
       if (p.labels.count(name)) throw ReadError(line_of(it->first), "label \"" + name + "\" is the timeline's own");
-      int f = frame_of(it->second, "label frame");
+      int f = whole_of(it->second, "label frame");
       if (f > p.frames) throw ReadError(line_of(it->second), "label " + name + " outside the timeline");
       p.labels[name] = f;
     }
@@ -360,15 +296,15 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
   if (YAML::Node pl = e["place"]) {
     if (!pl.IsSequence()) throw ReadError(line_of(pl), "place must be a list");
     for (auto n : pl) {
-      only_keys(n, {"class", "name", "slides", "frames", "at"}, "a placement");
+      check_keys(n, {"class", "name", "slides", "frames", "at"}, "a placement");
       LessonPlacement lp;
       if (!n["class"]) throw ReadError(line_of(n), "a placement needs its class");
       lp.class_name = filled_text_of(n["class"], "class");
       lp.name = n["name"] ? filled_text_of(n["name"], "name") : lp.class_name;
-      if (n["at"]) std::tie(lp.x, lp.y) = point_of(n["at"]);
+      if (n["at"]) std::tie(lp.x, lp.y) = point_of(n["at"], "at");
       if (n["slides"] && n["frames"]) throw ReadError(line_of(n), "give slides or frames, not both");
       if (YAML::Node sl = n["slides"]) {
-        std::vector<int> nums = sl.IsSequence() ? frames_list(sl, "slides") : std::vector<int>{frame_of(sl, "slides")};
+        std::vector<int> nums = sl.IsSequence() ? frames_of(sl, "slides") : std::vector<int>{whole_of(sl, "slides")};
         for (int k : nums) {
           if (k > static_cast<int>(p.slides.size())) throw ReadError(line_of(sl), "no slide " + std::to_string(k));
           const LessonSlide& s = p.slides[k - 1];
@@ -387,10 +323,10 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
   if (YAML::Node w = e["wirings"]) {
     if (!w.IsSequence()) throw ReadError(line_of(w), "wirings must be a list");
     for (auto n : w) {
-      only_keys(n, {"frame", "control", "handler", "to"}, "a wiring");
+      check_keys(n, {"frame", "control", "handler", "to"}, "a wiring");
       LessonWiring lw;
       if (!n["frame"] || !n["control"] || !n["handler"]) throw ReadError(line_of(n), "a wiring gives frame, control and handler");
-      lw.frame = frame_of(n["frame"], "frame");
+      lw.frame = whole_of(n["frame"], "frame");
       if (lw.frame > p.frames) throw ReadError(line_of(n["frame"]), "wiring frame outside the timeline");
       lw.control = filled_text_of(n["control"], "control");
       lw.handler = filled_text_of(n["handler"], "handler");
@@ -400,18 +336,18 @@ LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) 
   }
 
   if (YAML::Node b = e["button_15"]) {
-    only_keys(b, {"at", "frames", "caption"}, "button_15");
+    check_keys(b, {"at", "frames", "caption"}, "button_15");
     p.button_15.placed = true;
     p.button_15.from = 1, p.button_15.to = p.frames;
     if (b["frames"]) std::tie(p.button_15.from, p.button_15.to) = run_of(b["frames"], "frames");
-    std::tie(p.button_15.x, p.button_15.y) = b["at"] ? point_of(b["at"]) : std::pair<double, double>{560, 50};
+    std::tie(p.button_15.x, p.button_15.y) = b["at"] ? point_of(b["at"], "at") : std::pair<double, double>{560, 50};
     p.button_15.caption = b["caption"] ? filled_text_of(b["caption"], "caption") : "Go on";
   }
 
   if (YAML::Node st = e["steps"]) {
     if (!st.IsMap()) throw ReadError(line_of(st), "steps map frames to lists of steps");
     for (auto it = st.begin(); it != st.end(); ++it) {
-      int f = frame_of(it->first, "steps frame");
+      int f = whole_of(it->first, "steps frame");
       if (f > p.frames) throw ReadError(line_of(it->first), "steps frame outside the timeline");
       if (!it->second.IsSequence()) throw ReadError(line_of(it->second), "steps must be a list");
       p.steps[f] = it->second;
