@@ -26,5 +26,13 @@ std::vector<std::string> texts_of(const YAML::Node& n, const std::string& what);
 YAML::Node needed(const YAML::Node& map, const std::string& key);
 // Unknown keys are errors.
 void check_keys(const YAML::Node& map, const std::set<std::string>& allowed, const std::string& what);
+// A text that may not be empty: names, labels, files.
+std::string filled_text_of(const YAML::Node& n, const std::string& what);
+// One of the words given: "what must be a, b or c" otherwise.
+std::string choice_of(const YAML::Node& n, const std::string& what, const std::vector<std::string>& choices);
+// A list of one or more frame numbers.
+std::vector<int> frames_of(const YAML::Node& n, const std::string& what);
+// A run of frames: one frame, or [first, last].
+std::pair<int, int> run_of(const YAML::Node& n, const std::string& what);
 
 }  // namespace runtime
