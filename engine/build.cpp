@@ -177,6 +177,15 @@ Step call(const std::string& handler) {
   return s;
 }
 
+Step switch_on(const std::string& field, std::map<long long, Script> cases, Script default_steps,
+               const std::string& on) {
+  Step s = op(Op::Switch, on);
+  s.field = field;
+  s.cases = std::move(cases);
+  s.else_steps = std::move(default_steps);
+  return s;
+}
+
 Color colour(const std::string& hex) {
   if (hex == "none") return 0;
   auto digits = [&](size_t n) {

@@ -61,6 +61,9 @@ Step flip(const std::string& field);
 Step if_then(Condition condition, Script then_steps, Script else_steps = {});
 Step map_name(const std::string& of, const std::string& into, std::map<std::string, std::string> table);
 Step call(const std::string& handler);
+// Runs the case whose number the field holds, else the default steps.
+Step switch_on(const std::string& field, std::map<long long, Script> cases, Script default_steps = {},
+               const std::string& on = "");
 
 // Shapes of a picture. Colours are 0xRRGGBBAA; `colour("#rrggbb")` reads
 // the written form.

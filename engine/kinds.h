@@ -6,6 +6,7 @@
 #include "engine/definition.h"
 #include "engine/yaml_tree.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <map>
@@ -57,7 +58,11 @@ class KindRegistry {
     return it == shared_.end() ? nullptr : &it->second;
   }
   // A shared class built in code.
-  void add_shared_class(std::shared_ptr<const ClassDef> cls) { built_[cls->name] = std::move(cls); }
+  // Its placements run to its timeline's end at most, as the reader's do.
+  void add_shared_class(std::shared_ptr<ClassDef> cls) {
+    for (auto& p : cls->placements) p.to = std::min(p.to, cls->frames);
+    built_[cls->name] = std::move(cls);
+  }
   std::shared_ptr<const ClassDef> built_shared_class(const std::string& name) const {
     auto it = built_.find(name);
     return it == built_.end() ? nullptr : it->second;

@@ -45,8 +45,8 @@ std::set<std::string> with_common(std::set<std::string> own) {
 Cue cue_of(const YAML::Node& n, const std::string& what, bool default_stop_all) {
   check_keys(n, {"frame", "file", "field", "stop_all_before"}, what);
   Cue c;
-  c.frame = whole_of(n["frame"], what + " frame", 1);
-  c.file = text_of(n["file"], what + " file");
+  c.frame = whole_of(needed(n, "frame"), what + " frame", 1);
+  c.file = text_of(needed(n, "file"), what + " file");
   if (n["field"]) c.number = text_of(n["field"], what + " field");
   c.stop_all_before = n["stop_all_before"] ? flag_of(n["stop_all_before"], what + " stop_all_before") : default_stop_all;
   if (c.stop_all_before && c.frame < 2) fail(n, what + ": a cue on frame 1 has no frame before it to stop all sounds");

@@ -59,4 +59,24 @@ void register_answer_clip(engine::KindRegistry& kinds) {
   kinds.add_kind("step_clip", expand_step);
 }
 
+AnswerClipPlan read_answer_clip(const YAML::Node& e) {
+  AnswerClipPlan plan;
+  if (e["stop"]) plan.stop = whole_of(e["stop"], "stop", 2);
+  if (YAML::Node c = e["cue"]) {
+    plan.cue = cue_of(c, "cue", false);
+    if (plan.cue->frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");
+  }
+  plan.picture = picture_of(e, plan.stop);
+  return plan;
+}
+
+void build_answer_clip(const std::string& name, const AnswerClipPlan& plan, engine::KindOutput& out) {
+  ClassBuilder b(name);
+  b.step(1, make::stop());
+  if (plan.cue) b.cue(*plan.cue);
+  b.step(plan.stop, make::stop());
+  b.picture(plan.picture);
+  b.finish(out);
+}
+
 }  // namespace runtime

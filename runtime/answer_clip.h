@@ -15,8 +15,23 @@
 //                            and stops it there
 //   mark, word, cue as above
 #pragma once
+#include <optional>
+#include <string>
+
 #include "engine/kinds.h"
+#include "runtime/activity_kinds.h"
 
 namespace runtime {
 void register_answer_clip(engine::KindRegistry& kinds);
+
+// An answer clip that another kind makes for a child it starts: what an
+// answer_clip entry would say, read from that kind's parameters.
+struct AnswerClipPlan {
+  int stop = 12;
+  std::optional<activity::Cue> cue;
+  engine::Picture picture;
+};
+// Reads stop, mark, word and cue of `params`; its other keys are the caller's.
+AnswerClipPlan read_answer_clip(const YAML::Node& params);
+void build_answer_clip(const std::string& name, const AnswerClipPlan& plan, engine::KindOutput& out);
 }

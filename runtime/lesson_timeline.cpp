@@ -7,136 +7,134 @@
 // and last the module's own steps for that frame.
 #include "runtime/lesson_timeline.h"
 
-#include "engine/kinds.h"
+#include <set>
+
+#include "engine/build.h"
 #include "runtime/chrome_panels.h"
+#include "runtime/face_button.h"
 #include "runtime/navigator.h"
 #include "runtime/section_tabs.h"
 #include "runtime/start_screen.h"
-#include "runtime/yaml_text.h"
 
 namespace runtime {
 
 namespace {
 
-std::string show(bool shown, const std::string& what) { return std::string(shown ? "{show: " : "{hide: ") + what + "}"; }
+namespace make = engine::build;
+using Handlers = std::vector<std::pair<std::string, engine::Script>>;
 
-std::string placement(const std::string& name, const std::string& cls, int from, int to, double x, double y) {
-  return "  - {name: " + quote(name) + ", class: " + quote(cls) + ", frames: [" + std::to_string(from) + ", " +
-         std::to_string(to) + "], at: [" + num(x) + ", " + num(y) + "]}\n";
+engine::Step shown(bool show, const std::string& what) { return show ? make::show(what) : make::hide(what); }
+
+engine::Script slide_entry(const LessonPlan& p, size_t i) {
+  const LessonSlide& s = p.slides[i];
+  engine::Script e = {make::set("slide_jamping", static_cast<double>(s.index))};
+  for (auto& step : tab_entry_steps(s)) e.push_back(step);
+  e.push_back(shown(s.replay, "reloadBtn"));
+  e.push_back(shown(s.previous, "pre_btn"));
+  e.push_back(shown(s.next, "nxt_btn"));
+  // Hiding a `start` that is not placed would end the entry before its
+  // stop-all; where the start screen alone holds it there is nothing to hide.
+  bool start_placed = p.start_frames.first <= s.entry && s.entry <= p.start_frames.second;
+  if (i == 0 && p.hide_start && start_placed) e.push_back(make::hide("start"));
+  if (s.stop_all == StopAll::Entry) e.push_back(make::stop_all());
+  return e;
+}
+
+void add_scripts(make::ClassBuilder& b, const LessonPlan& p) {
+  b.steps(1, setup_steps(p));
+  for (auto& s : p.slides)
+    if (s.stop_first) b.step(s.entry, make::stop());
+  b.steps(p.tabs.wiring_frame, tab_setup_steps(p));
+  for (size_t i = 0; i < p.slides.size(); ++i)
+    if (p.slides[i].has_entry) b.steps(p.slides[i].entry, slide_entry(p, i));
+  for (auto& s : p.slides)
+    if (s.stop_all == StopAll::After) b.step(s.entry + 1, make::stop_all());
+  for (auto& s : p.slides)
+    for (auto& c : s.cues) {
+      b.step(c.frame, make::set("amyExternalSound_" + c.field, c.file));
+      b.step(c.frame, make::play_sound(c.file, "myChannel_" + c.field));
+    }
+  for (auto& w : p.wirings) b.step(w.frame, make::wire(w.control, "click", w.handler));
+  if (p.start_stop) b.step(7, make::stop());
+  for (auto& s : p.slides)
+    if (s.stop && !s.stop_first) b.step(*s.stop, make::stop());
+}
+
+void add_placements(make::ClassBuilder& b, const LessonPlan& p) {
+  const std::string& c = p.class_name;
+  b.place("lesson_title", c + "_title", 1, std::min(7, p.frames), kTitleX, kTitleY);
+  for (auto& lp : p.placements)
+    for (auto& [from, to] : lp.runs) b.place(lp.name, lp.class_name, from, to, lp.x, lp.y);
+  for (int i = 1; i <= p.tabs.count; ++i) {
+    std::string tab = "button_" + std::to_string(i);
+    b.place(tab, tab_class_name(p, tab), 1, p.frames, tab_column(tab), kOtherTabY);
+  }
+  if (p.button_15.placed)
+    b.place("button_15", c + "_button_15", p.button_15.from, p.button_15.to, p.button_15.x, p.button_15.y);
+  b.place("start", c + "_start", p.start_frames.first, p.start_frames.second, kStartX, kStartY);
+  NavigatorLayout nav;
+  b.place("pre_btn", c + "_previous", 1, p.frames, nav.previous_x, nav.y);
+  b.place("reloadBtn", c + "_replay", 1, p.frames, nav.replay_x, nav.y);
+  b.place("nxt_btn", c + "_next", 1, p.frames, nav.next_x, nav.y);
+  for (auto& panel : chrome_panels_of(p.chrome)) b.place(panel.instance, panel.class_name, 1, p.frames, panel.x, panel.y);
+}
+
+// The navigator's, the tabs' and the wirings' handlers, in that order.
+Handlers timeline_handlers(const LessonPlan& p) {
+  Handlers out = navigator_handlers(p);
+  for (auto& h : tab_handlers(p)) out.push_back(std::move(h));
+  for (auto& w : p.wirings)
+    if (!w.to.empty())
+      out.emplace_back(w.handler, p.has_label(w.to) ? engine::Script{make::goto_and_play(make::label(w.to))}
+                                                    : engine::Script{});
+  return out;
+}
+
+// The module's own steps follow the timeline's on their frames; its own
+// handlers may not take the name of one of the timeline's.
+void merge_module_entry(make::ClassBuilder& b, const LessonPlan& p, const Handlers& own, int line,
+                        engine::KindOutput& out) {
+  std::set<std::string> taken;
+  for (auto& [name, script] : own) taken.insert(name);
+  if (p.handlers)
+    for (auto it = p.handlers.begin(); it != p.handlers.end(); ++it)
+      if (!taken.insert(it->first.Scalar()).second)
+        throw engine::ReadError(engine::line_of(it->first),
+                                "handler " + it->first.Scalar() + " is the lesson timeline's own");
+  for (auto& [frame, steps] : p.steps) b.steps(frame, out.read_script(steps));
+  for (auto& [name, script] : own) {
+    if (b.has_handler(name)) throw engine::ReadError(line, "handler " + name + " defined twice");
+    b.set_handler(name, script);
+  }
+  if (p.handlers)
+    for (auto it = p.handlers.begin(); it != p.handlers.end(); ++it)
+      b.set_handler(it->first.Scalar(), out.read_script(it->second));
+}
+
+std::shared_ptr<engine::ClassDef> button_15_class(const LessonPlan& p) {
+  auto face = [&](const std::string& fill) {
+    return engine::Picture{make::rect(0, 0, 96, 30, make::colour(fill), make::colour("#1f6fb2"), 1.5, 8),
+                           make::text(p.button_15.caption, 4, 6, 88, 20, 13, make::colour("#123a5e"), true)};
+  };
+  return face_button(p.class_name + "_button_15", face, kLessonButtonFills);
 }
 
 }  // namespace
 
-LessonClasses expand_lesson(const LessonPlan& p, int line) {
-  std::map<int, std::vector<std::string>> script;
-  auto add = [&](int frame, const std::vector<std::string>& steps) {
-    auto& s = script[frame];
-    s.insert(s.end(), steps.begin(), steps.end());
-  };
+void expand_lesson(const LessonPlan& p, int line, engine::KindOutput& out) {
+  make::ClassBuilder b(p.class_name);
+  b.line(line);
+  b.set_frames(p.frames);
+  for (auto& [name, frame] : p.labels) b.label(name, frame);
+  add_placements(b, p);
+  add_scripts(b, p);
+  merge_module_entry(b, p, timeline_handlers(p), line, out);
+  out.add_class(b.finish());
 
-  add(1, setup_steps(p));
-  for (auto& s : p.slides)
-    if (s.stop_first) add(s.entry, {"stop"});
-  add(p.tabs.wiring_frame, tab_setup_steps(p));
-  for (size_t i = 0; i < p.slides.size(); ++i) {
-    const LessonSlide& s = p.slides[i];
-    if (!s.has_entry) continue;
-    std::vector<std::string> e = {"{set: {field: slide_jamping, value: " + std::to_string(s.index) + "}}"};
-    auto tabs = tab_entry_steps(s);
-    e.insert(e.end(), tabs.begin(), tabs.end());
-    e.push_back(show(s.replay, "reloadBtn"));
-    e.push_back(show(s.previous, "pre_btn"));
-    e.push_back(show(s.next, "nxt_btn"));
-    // Hiding a `start` that is not placed would end the entry before its
-    // stop-all; where the start screen alone holds it there is nothing to hide.
-    bool start_placed = p.start_frames.first <= s.entry && s.entry <= p.start_frames.second;
-    if (i == 0 && p.hide_start && start_placed) e.push_back("{hide: start}");
-    if (s.stop_all == StopAll::Entry) e.push_back("stop_all");
-    add(s.entry, e);
-  }
-  for (auto& s : p.slides)
-    if (s.stop_all == StopAll::After) add(s.entry + 1, {"stop_all"});
-  for (auto& s : p.slides)
-    for (auto& c : s.cues)
-      add(c.frame, {"{set: {field: amyExternalSound_" + c.field + ", value: " + quote(c.file) + "}}",
-                    "{play_sound: {file: " + quote(c.file) + ", field: myChannel_" + c.field + "}}"});
-  for (auto& w : p.wirings)
-    add(w.frame, {"{wire: {control: " + quote(w.control) + ", event: click, handler: " + quote(w.handler) + "}}"});
-  if (p.start_stop) add(7, {"stop"});
-  for (auto& s : p.slides)
-    if (s.stop && !s.stop_first) add(*s.stop, {"stop"});
-
-  // The timeline's class entry.
-  std::string t = "frames: " + std::to_string(p.frames) + "\nlabels: {";
-  bool first = true;
-  for (auto& [name, frame] : p.labels) {
-    t += (first ? "" : ", ") + quote(name) + ": " + std::to_string(frame);
-    first = false;
-  }
-  t += "}\nplace:\n";
-  const std::string& c = p.class_name;
-  t += placement("lesson_title", c + "_title", 1, std::min(7, p.frames), 0, 0);
-  for (auto& lp : p.placements)
-    for (auto& [from, to] : lp.runs) t += placement(lp.name, lp.class_name, from, to, lp.x, lp.y);
-  for (int i = 1; i <= p.tabs.count; ++i) {
-    std::string tab = "button_" + std::to_string(i);
-    t += placement(tab, tab_class_name(p, tab), 1, p.frames, tab_column(tab), kOtherTabY);
-  }
-  if (p.button_15.placed)
-    t += placement("button_15", c + "_button_15", p.button_15.from, p.button_15.to, p.button_15.x, p.button_15.y);
-  t += placement("start", c + "_start", p.start_frames.first, p.start_frames.second, kStartX, kStartY);
-  NavigatorLayout nav;
-  t += placement("pre_btn", c + "_previous", 1, p.frames, nav.previous_x, nav.y);
-  t += placement("reloadBtn", c + "_replay", 1, p.frames, nav.replay_x, nav.y);
-  t += placement("nxt_btn", c + "_next", 1, p.frames, nav.next_x, nav.y);
-  for (auto& panel : chrome_panels_of(p.chrome)) t += placement(panel.instance, panel.class_name, 1, p.frames, panel.x, panel.y);
-  t += "scripts:\n";
-  for (auto& [frame, steps] : script) {
-    t += "  " + std::to_string(frame) + ": [";
-    for (size_t i = 0; i < steps.size(); ++i) t += (i ? ", " : "") + steps[i];
-    t += "]\n";
-  }
-  t += "handlers:\n";
-  std::vector<std::string> handlers = navigator_handlers(p);
-  for (auto& h : tab_handlers(p)) handlers.push_back(h);
-  for (auto& w : p.wirings)
-    if (!w.to.empty()) handlers.push_back(quote(w.handler) + ": [" + (p.has_label(w.to) ? "{goto_and_play: " + quote(w.to) + "}" : "") + "]");
-  for (auto& h : handlers) t += "  " + h + "\n";
-
-  LessonClasses out;
-  out.timeline = parse_yaml(t, line);
-  // The module's own steps and handlers, as written (their lines kept).
-  for (auto& [frame, steps] : p.steps) {
-    YAML::Node list = out.timeline["scripts"][std::to_string(frame)];
-    if (!list) {
-      list = YAML::Node(YAML::NodeType::Sequence);
-      out.timeline["scripts"][std::to_string(frame)] = list;
-    }
-    for (auto step : steps) list.push_back(step);
-  }
-  if (p.handlers) {
-    for (auto it = p.handlers.begin(); it != p.handlers.end(); ++it) {
-      std::string name = it->first.Scalar();
-      if (out.timeline["handlers"][name])
-        throw engine::ReadError(engine::line_of(it->first), "handler " + name + " is the lesson timeline's own");
-      out.timeline["handlers"][name] = it->second;
-    }
-  }
-
-  for (auto& [name, yaml] : navigator_classes(c)) out.helpers[name] = parse_yaml(yaml, line);
-  for (auto& [name, yaml] : tab_classes(p)) out.helpers[name] = parse_yaml(yaml, line);
-  for (auto& [name, yaml] : start_screen_classes(c, p.title)) out.helpers[name] = parse_yaml(yaml, line);
-  if (p.button_15.placed) {
-    auto face = [&](const char* fill) {
-      return "[{rect: [0, 0, 96, 30], radius: 8, fill: \"" + std::string(fill) +
-             "\", stroke: \"#1f6fb2\", width: 1.5}, {text: " + quote(p.button_15.caption) +
-             ", box: [4, 6, 88, 20], size: 13, bold: true, color: \"#123a5e\", align: center}]";
-    };
-    out.helpers[c + "_button_15"] = parse_yaml(
-        "kind: button\npicture: " + face("#e8eef7") + "\nover: " + face("#cfe0f5") + "\ndown: " + face("#a9c6ea") + "\n",
-        line);
-  }
-  return out;
+  for (auto& cls : navigator_classes(p.class_name)) out.add_class(cls);
+  for (auto& cls : tab_classes(p)) out.add_class(cls);
+  for (auto& cls : start_screen_classes(p.class_name, p.title)) out.add_class(cls);
+  if (p.button_15.placed) out.add_class(button_15_class(p));
 }
 
 }  // namespace runtime

@@ -1,101 +1,111 @@
 #include "runtime/navigator.h"
 
-#include "runtime/yaml_text.h"
+#include "engine/build.h"
 
 namespace runtime {
 
 namespace {
 
+namespace make = engine::build;
+
+// The hover ring of a navigator clip, frame by frame.
+engine::Shape ring(double r, double width, int frame) {
+  return make::on_frames(make::ellipse(-r, -r, 2 * r, 2 * r, 0, make::colour("#ffd54a"), width), frame, frame);
+}
+
 // A round button face with a hover ring that grows over frames 2-4 (the
 // label `over`) and shrinks over frames 5-7 (the label `out`); frames 1, 4
 // and 7 stop the clip.
-std::string hover_clip(const std::string& over, const std::string& out, const std::string& glyph,
-                       const std::string& fill) {
-  std::string t;
-  t += "frames: 7\n";
-  t += "labels: {" + over + ": 2, " + out + ": 5}\n";
-  t += "scripts: {1: [stop], 4: [stop], 7: [stop]}\n";
-  t += "picture:\n";
-  t += "  - {ellipse: [-22, -22, 44, 44], fill: \"" + fill + "\", stroke: \"#ffffff\", width: 2}\n";
-  t += "  - {ellipse: [-25, -25, 50, 50], stroke: \"#ffd54a\", width: 2, frames: [2, 2]}\n";
-  t += "  - {ellipse: [-26, -26, 52, 52], stroke: \"#ffd54a\", width: 3, frames: [3, 3]}\n";
-  t += "  - {ellipse: [-27, -27, 54, 54], stroke: \"#ffd54a\", width: 4, frames: [4, 4]}\n";
-  t += "  - {ellipse: [-22, -22, 44, 44], fill: \"#ffffff30\", frames: [3, 5]}\n";
-  t += "  - {ellipse: [-26, -26, 52, 52], stroke: \"#ffd54a\", width: 3, frames: [5, 5]}\n";
-  t += "  - {ellipse: [-25, -25, 50, 50], stroke: \"#ffd54a\", width: 2, frames: [6, 6]}\n";
-  t += glyph;
-  return t;
+std::shared_ptr<engine::ClassDef> hover_clip(const std::string& name, const std::string& over, const std::string& out,
+                                             const engine::Picture& glyph, const std::string& fill) {
+  make::ClassBuilder b(name);
+  b.set_frames(7);
+  b.label(over, 2);
+  b.label(out, 5);
+  for (int f : {1, 4, 7}) b.step(f, make::stop());
+  engine::Picture p = {
+      make::ellipse(-22, -22, 44, 44, make::colour(fill), make::colour("#ffffff"), 2),
+      ring(25, 2, 2),
+      ring(26, 3, 3),
+      ring(27, 4, 4),
+      make::on_frames(make::ellipse(-22, -22, 44, 44, make::colour("#ffffff30"), 0, 1), 3, 5),
+      ring(26, 3, 5),
+      ring(25, 2, 6),
+  };
+  p.insert(p.end(), glyph.begin(), glyph.end());
+  b.picture(std::move(p));
+  return b.finish();
 }
 
-std::string jump(const std::string& label, const std::string& on = "") {
-  if (on.empty()) return "{goto_and_play: " + quote(label) + "}";
-  return "{goto_and_play: {on: " + on + ", to: " + quote(label) + "}}";
+constexpr engine::Color kWhite = 0xFFFFFFFF;
+
+engine::Script jump(const std::string& label, const std::string& on = "") {
+  return {make::goto_and_play(make::label(label), on)};
+}
+
+// A jump to `label`, or nothing where the timeline lacks it.
+engine::Script jump_if_labelled(const LessonPlan& p, const std::string& label) {
+  return p.has_label(label) ? jump(label) : engine::Script{};
 }
 
 }  // namespace
 
-std::map<std::string, std::string> navigator_classes(const std::string& prefix) {
-  std::map<std::string, std::string> out;
-  out[prefix + "_next"] = hover_clip("nxtOver", "nxtOut",
-                                     "  - {polygon: [[-8, -13], [-8, 13], [13, 0]], fill: \"#ffffff\"}\n", "#1f6fb2");
-  out[prefix + "_previous"] = hover_clip("nxtOver", "nxtOut",
-                                         "  - {polygon: [[8, -13], [8, 13], [-13, 0]], fill: \"#ffffff\"}\n", "#1f6fb2");
-  out[prefix + "_replay"] =
-      hover_clip("re_over", "re_out",
-                 "  - {line: [[10, -6], [12, 0], [10, 7], [5, 11], [-2, 13], [-8, 10], [-12, 4], [-12, -3], [-8, -9], "
-                 "[-2, -12]], stroke: \"#ffffff\", width: 3}\n"
-                 "  - {polygon: [[-3, -18], [5, -12], [-3, -6]], fill: \"#ffffff\"}\n",
-                 "#e07b00");
-  return out;
+std::vector<std::shared_ptr<engine::ClassDef>> navigator_classes(const std::string& prefix) {
+  engine::Picture replay_arrow = {
+      make::line({{10, -6}, {12, 0}, {10, 7}, {5, 11}, {-2, 13}, {-8, 10}, {-12, 4}, {-12, -3}, {-8, -9}, {-2, -12}},
+                 kWhite, 3),
+      make::polygon({{-3, -18}, {5, -12}, {-3, -6}}, kWhite),
+  };
+  return {
+      hover_clip(prefix + "_next", "nxtOver", "nxtOut", {make::polygon({{-8, -13}, {-8, 13}, {13, 0}}, kWhite)},
+                 "#1f6fb2"),
+      hover_clip(prefix + "_previous", "nxtOver", "nxtOut", {make::polygon({{8, -13}, {8, 13}, {-13, 0}}, kWhite)},
+                 "#1f6fb2"),
+      hover_clip(prefix + "_replay", "re_over", "re_out", replay_arrow, "#e07b00"),
+  };
 }
 
-std::vector<std::string> navigator_handlers(const LessonPlan& p) {
-  std::vector<std::string> out;
+std::vector<std::pair<std::string, engine::Script>> navigator_handlers(const LessonPlan& p) {
+  std::vector<std::pair<std::string, engine::Script>> out;
   // Next: index k from 0 to 44 leads to s(k+1).
-  std::string next = "nxt_btn_click: [{switch: slide_jamping, cases: {";
-  bool first = true;
+  std::map<long long, engine::Script> next;
   for (int k = 0; k <= 44; ++k) {
     std::string label = "s" + std::to_string(k + 1);
-    if (!p.has_label(label)) continue;
-    next += (first ? "" : ", ") + std::to_string(k) + ": [" + jump(label) + "]";
-    first = false;
+    if (p.has_label(label)) next[k] = jump(label);
   }
-  out.push_back(next + "}}]");
+  out.emplace_back("nxt_btn_click", engine::Script{make::switch_on("slide_jamping", std::move(next))});
   // Previous: 1 leads to start, k from 2 to 46 to s(k-1).
-  std::string prev = "pre_btn_click: [{switch: slide_jamping, cases: {1: [" + jump("start") + "]";
+  std::map<long long, engine::Script> previous = {{1, jump("start")}};
   for (int k = 2; k <= 46; ++k) {
     std::string label = "s" + std::to_string(k - 1);
-    if (p.has_label(label)) prev += ", " + std::to_string(k) + ": [" + jump(label) + "]";
+    if (p.has_label(label)) previous[k] = jump(label);
   }
-  out.push_back(prev + "}}]");
-  out.push_back("reloadBtn_click: [" + std::string(p.has_label(p.replay) ? jump(p.replay) : "") + "]");
-  out.push_back("nxt_btn_over: [" + jump("nxtOver", "nxt_btn") + "]");
-  out.push_back("nxt_btn_out: [" + jump("nxtOut", "nxt_btn") + "]");
-  out.push_back("pre_btn_over: [" + jump("nxtOver", "pre_btn") + "]");
-  out.push_back("pre_btn_out: [" + jump("nxtOut", "pre_btn") + "]");
-  out.push_back("reloadBtn_over: [" + jump("re_over", "reloadBtn") + "]");
-  out.push_back("reloadBtn_out: [" + jump("re_out", "reloadBtn") + "]");
-  out.push_back("fl_ClickToGoToAndPlayFromFrame_5: [" + std::string(p.has_label("s1") ? jump("s1") : "") + "]");
+  out.emplace_back("pre_btn_click", engine::Script{make::switch_on("slide_jamping", std::move(previous))});
+  out.emplace_back("reloadBtn_click", jump_if_labelled(p, p.replay));
+  out.emplace_back("nxt_btn_over", jump("nxtOver", "nxt_btn"));
+  out.emplace_back("nxt_btn_out", jump("nxtOut", "nxt_btn"));
+  out.emplace_back("pre_btn_over", jump("nxtOver", "pre_btn"));
+  out.emplace_back("pre_btn_out", jump("nxtOut", "pre_btn"));
+  out.emplace_back("reloadBtn_over", jump("re_over", "reloadBtn"));
+  out.emplace_back("reloadBtn_out", jump("re_out", "reloadBtn"));
+  out.emplace_back("fl_ClickToGoToAndPlayFromFrame_5", jump_if_labelled(p, "s1"));
   return out;
 }
 
-std::vector<std::string> setup_steps(const LessonPlan& p) {
-  auto wire = [](const std::string& control, const std::string& event, const std::string& handler) {
-    return "{wire: {control: " + control + ", event: " + event + ", handler: " + handler + "}}";
-  };
-  std::vector<std::string> s = {"fullscreen", wire("start", "click", "fl_ClickToGoToAndPlayFromFrame_5")};
+engine::Script setup_steps(const LessonPlan& p) {
+  engine::Script s = {make::fullscreen(), make::wire("start", "click", "fl_ClickToGoToAndPlayFromFrame_5")};
   for (std::string c : {"reloadBtn", "nxt_btn", "pre_btn"}) {
-    s.push_back("{hand_cursor: " + c + "}");
-    s.push_back(wire(c, "over", c + "_over"));
-    s.push_back(wire(c, "out", c + "_out"));
-    s.push_back(wire(c, "click", c + "_click"));
+    s.push_back(make::hand_cursor(c));
+    s.push_back(make::wire(c, "over", c + "_over"));
+    s.push_back(make::wire(c, "out", c + "_out"));
+    s.push_back(make::wire(c, "click", c + "_click"));
   }
-  s.push_back("stop");
-  s.push_back("{set: {field: slide_jamping, value: 0}}");
-  s.push_back("{hide: reloadBtn}");
-  s.push_back("{hide: pre_btn}");
-  s.push_back(p.setup == "next_shown" ? "{show: nxt_btn}" : "{hide: nxt_btn}");
-  if (p.setup != "no_stop_all") s.push_back("stop_all");
+  s.push_back(make::stop());
+  s.push_back(make::set("slide_jamping", 0.0));
+  s.push_back(make::hide("reloadBtn"));
+  s.push_back(make::hide("pre_btn"));
+  s.push_back(p.setup == "next_shown" ? make::show("nxt_btn") : make::hide("nxt_btn"));
+  if (p.setup != "no_stop_all") s.push_back(make::stop_all());
   return s;
 }
 

@@ -3,10 +3,12 @@
 // carry the hover labels on their own timelines; their handlers live on the
 // lesson timeline.
 #pragma once
-#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/definition.h"
 #include "runtime/lesson_plan.h"
 
 namespace runtime {
@@ -16,15 +18,16 @@ struct NavigatorLayout {
   double previous_x = 652, replay_x = 706, next_x = 760, y = 566;
 };
 
-// Class entries (YAML text) for the three navigator clips, by class name.
-std::map<std::string, std::string> navigator_classes(const std::string& prefix);
+// The classes of the three navigator clips: `<prefix>_next`,
+// `<prefix>_previous` and `<prefix>_replay`.
+std::vector<std::shared_ptr<engine::ClassDef>> navigator_classes(const std::string& prefix);
 
-// The navigator's handlers on the lesson timeline, as YAML text of one
-// mapping entry each ("name: [steps]"). Jumps to labels the timeline lacks are
-// left out: such a jump would change nothing and end the handler.
-std::vector<std::string> navigator_handlers(const LessonPlan& plan);
+// The navigator's handlers on the lesson timeline, by name, in order. Jumps
+// to labels the timeline lacks are left out: such a jump would change
+// nothing and end the handler.
+std::vector<std::pair<std::string, engine::Script>> navigator_handlers(const LessonPlan& plan);
 
-// The set-up script of frame 1, as YAML flow steps.
-std::vector<std::string> setup_steps(const LessonPlan& plan);
+// The set-up script of frame 1.
+engine::Script setup_steps(const LessonPlan& plan);
 
 }  // namespace runtime

@@ -1,7 +1,12 @@
 // Kinds read their parameters with the engine's readers of module YAML
 // (engine/yaml_fields.h): every reader names what it reads in its errors,
-// which carry the line of the node at fault.
+// which carry the line of the node at fault. A missing key reads as an
+// absent node on the line of the mapping that lacks it.
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/yaml_fields.h"
 
 namespace runtime {
@@ -19,5 +24,14 @@ using engine::texts_of;
 inline int whole_of(const engine::yaml::Node& n, const std::string& what, int lo = 1, int hi = 100000) {
   return engine::whole_of(n, what, lo, hi);
 }
+
+// A text that may not be empty: names, labels, files.
+std::string filled_text_of(const engine::yaml::Node& n, const std::string& what);
+// One of the words given: "what must be a, b or c" otherwise.
+std::string choice_of(const engine::yaml::Node& n, const std::string& what, const std::vector<std::string>& choices);
+// A list of one or more frame numbers.
+std::vector<int> frames_of(const engine::yaml::Node& n, const std::string& what);
+// A run of frames: one frame, or [first, last].
+std::pair<int, int> run_of(const engine::yaml::Node& n, const std::string& what);
 
 }  // namespace runtime

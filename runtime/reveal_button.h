@@ -35,26 +35,15 @@
 //                            the sound (flag fl_ToPlay_2, slot fl_SC_2, true
 //                            from its wiring); sound_first, sound_wire
 #pragma once
-#include <set>
-#include <string>
-
 #include "engine/kinds.h"
 #include "runtime/activity_kinds.h"
+#include "runtime/button_panel_plan.h"
 
 namespace runtime {
 
-// What a kind built on the button panel adds to it.
-struct PanelRules {
-  std::string kind;                       // for error messages
-  std::set<std::string> extra_keys;       // further keys of the clip entry
-  std::set<std::string> extra_button_keys;
-  // Called for each button entry before it is read (choice fills defaults).
-  std::function<void(YAML::Node& button, const YAML::Node& entry)> prepare;
-  std::string button_style = "option";
-};
-
-void build_button_panel(activity::ClassBuilder& b, const YAML::Node& e, const PanelRules& rules,
-                        engine::KindOutput& out);
+// Builds the panel `plan` describes into `b`: its timeline, its buttons with
+// their handlers and wiring, and the answer clips they make.
+void build_button_panel(activity::ClassBuilder& b, const PanelPlan& plan, engine::KindOutput& out);
 
 void register_reveal_button(engine::KindRegistry& kinds);
 

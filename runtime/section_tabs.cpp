@@ -1,20 +1,23 @@
 #include "runtime/section_tabs.h"
 
-#include "runtime/yaml_text.h"
+#include "engine/build.h"
+#include "runtime/face_button.h"
 
 namespace runtime {
 
 namespace {
 
+namespace make = engine::build;
+
 int number_of(const std::string& tab) { return std::stoi(tab.substr(tab.rfind('_') + 1)); }
 
-std::string mark(const std::string& tab, double y) {
-  return "{set_position: {on: " + tab + ", x: " + num(tab_column(tab)) + ", y: " + num(y) + "}}";
+engine::Step mark(const std::string& tab, double y) {
+  return make::set_position(tab, make::number(tab_column(tab)), make::number(y));
 }
 
-std::string tab_picture(const std::string& fill, const std::string& caption) {
-  return "[{rect: [0, 0, 68, 30], radius: 6, fill: \"" + fill + "\", stroke: \"#1f6fb2\", width: 1.5}, {text: " +
-         quote(caption) + ", box: [2, 6, 64, 20], size: 12, bold: true, color: \"#123a5e\", align: center}]";
+engine::Picture tab_picture(const std::string& fill, const std::string& caption) {
+  return {make::rect(0, 0, 68, 30, make::colour(fill), make::colour("#1f6fb2"), 1.5, 6),
+          make::text(caption, 2, 6, 64, 20, 12, make::colour("#123a5e"), true)};
 }
 
 }  // namespace
@@ -27,46 +30,45 @@ std::string tab_handler(const std::string& tab) {
 
 std::string tab_class_name(const LessonPlan& p, const std::string& tab) { return p.class_name + "_tab_" + tab.substr(7); }
 
-std::map<std::string, std::string> tab_classes(const LessonPlan& p) {
-  std::map<std::string, std::string> out;
+std::vector<std::shared_ptr<engine::ClassDef>> tab_classes(const LessonPlan& p) {
+  std::vector<std::shared_ptr<engine::ClassDef>> out;
   for (int i = 1; i <= p.tabs.count; ++i) {
     std::string tab = "button_" + std::to_string(i);
     const std::string& caption = p.tabs.captions.at(tab);
-    out[tab_class_name(p, tab)] = "kind: button\npicture: " + tab_picture("#e8eef7", caption) +
-                                  "\nover: " + tab_picture("#cfe0f5", caption) +
-                                  "\ndown: " + tab_picture("#a9c6ea", caption) + "\n";
+    out.push_back(face_button(
+        tab_class_name(p, tab), [&](const std::string& fill) { return tab_picture(fill, caption); },
+        kLessonButtonFills));
   }
   return out;
 }
 
-std::vector<std::string> tab_handlers(const LessonPlan& p) {
-  std::vector<std::string> out;
+std::vector<std::pair<std::string, engine::Script>> tab_handlers(const LessonPlan& p) {
+  std::vector<std::pair<std::string, engine::Script>> out;
   for (auto& tab : p.tabs.wired) {
-    std::string label = p.tabs.labels.at(tab);
-    std::string steps;
+    const std::string& label = p.tabs.labels.at(tab);
+    engine::Script steps;
     if (p.has_label(label)) {
-      steps = "{goto_and_play: " + quote(label) + "}";
-      for (auto& t : p.tabs.moves) steps += ", " + mark(t, t == tab ? kChosenTabY : kOtherTabY);
+      steps.push_back(make::goto_and_play(make::label(label)));
+      for (auto& t : p.tabs.moves) steps.push_back(mark(t, t == tab ? kChosenTabY : kOtherTabY));
     }
-    out.push_back(tab_handler(tab) + ": [" + steps + "]");
+    out.emplace_back(tab_handler(tab), std::move(steps));
   }
   return out;
 }
 
-std::vector<std::string> tab_setup_steps(const LessonPlan& p) {
-  std::vector<std::string> out;
+engine::Script tab_setup_steps(const LessonPlan& p) {
+  engine::Script out;
   for (auto& [tab, y] : p.tabs.wiring_marks) out.push_back(mark(tab, y));
-  for (auto& tab : p.tabs.wired)
-    out.push_back("{wire: {control: " + tab + ", event: click, handler: " + tab_handler(tab) + "}}");
+  for (auto& tab : p.tabs.wired) out.push_back(make::wire(tab, "click", tab_handler(tab)));
   return out;
 }
 
-std::vector<std::string> tab_entry_steps(const LessonSlide& s) {
-  std::vector<std::string> out;
-  for (auto& t : s.show_tabs) out.push_back("{show: " + t + "}");
-  for (auto& t : s.hide_tabs) out.push_back("{hide: " + t + "}");
+engine::Script tab_entry_steps(const LessonSlide& s) {
+  engine::Script out;
+  for (auto& t : s.show_tabs) out.push_back(make::show(t));
+  for (auto& t : s.hide_tabs) out.push_back(make::hide(t));
   for (auto& [t, y] : s.marks) out.push_back(mark(t, y));
-  for (auto& [t, y] : s.heights) out.push_back("{set_position: {on: " + t + ", y: " + num(y) + "}}");
+  for (auto& [t, y] : s.heights) out.push_back(make::set_position(t, std::nullopt, make::number(y)));
   return out;
 }
 

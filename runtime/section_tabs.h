@@ -4,10 +4,12 @@
 // every tab the lesson moves; a label the timeline lacks makes the click do
 // nothing at all.
 #pragma once
-#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/definition.h"
 #include "runtime/lesson_plan.h"
 
 namespace runtime {
@@ -17,16 +19,16 @@ constexpr double kOddTabX = 323.45, kEvenTabX = 395.2, kChosenTabY = 8, kOtherTa
 double tab_column(const std::string& tab);
 std::string tab_handler(const std::string& tab);  // fl_ClickToGoToAndPlayFromFrame_6 … _11
 
-// Button classes (YAML text) of the lesson's tabs, by class name.
-std::map<std::string, std::string> tab_classes(const LessonPlan& plan);
+// Button classes of the lesson's tabs, in tab order.
+std::vector<std::shared_ptr<engine::ClassDef>> tab_classes(const LessonPlan& plan);
 std::string tab_class_name(const LessonPlan& plan, const std::string& tab);
 
-// The click handler of each wired tab ("name: [steps]").
-std::vector<std::string> tab_handlers(const LessonPlan& plan);
+// The click handler of each wired tab, in wiring order.
+std::vector<std::pair<std::string, engine::Script>> tab_handlers(const LessonPlan& plan);
 
 // Steps: the tab set-up of the wiring frame; a slide entry's pair display
 // and marks.
-std::vector<std::string> tab_setup_steps(const LessonPlan& plan);
-std::vector<std::string> tab_entry_steps(const LessonSlide& slide);
+engine::Script tab_setup_steps(const LessonPlan& plan);
+engine::Script tab_entry_steps(const LessonSlide& slide);
 
 }  // namespace runtime

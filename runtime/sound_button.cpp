@@ -9,21 +9,26 @@ using namespace activity;
 
 namespace {
 
+// A sound button needs its sound; its lips are the clips it starts.
+std::map<std::string, YAML::Node> sound_button_defaults(const YAML::Node& n) {
+  std::map<std::string, YAML::Node> defaults;
+  if (YAML::Node lips = n["lips"]) {
+    if (n["also"]) fail(n, "give lips or also, not both");
+    defaults["also"] = lips;
+  }
+  if (!n["sound"]) fail(n, "a sound button needs sound: its file");
+  return defaults;
+}
+
 void expand_sound_buttons(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
-  ClassBuilder b(name);
   PanelRules rules;
   rules.kind = "sound_buttons";
   rules.extra_button_keys = {"lips"};
   rules.button_style = "sound";
-  rules.prepare = [](YAML::Node& n, const YAML::Node& entry) {
-    if (YAML::Node lips = n["lips"]) {
-      if (n["also"]) fail(entry, "give lips or also, not both");
-      n["also"] = lips;
-      n.remove("lips");
-    }
-    if (!n["sound"]) fail(entry, "a sound button needs sound: its file");
-  };
-  build_button_panel(b, e, rules, out);
+  rules.defaults = sound_button_defaults;
+  PanelPlan plan = read_button_panel(name, e, rules);
+  ClassBuilder b(name);
+  build_button_panel(b, plan, out);
   b.finish(e, out);
 }
 

@@ -70,6 +70,26 @@ TEST(ActivityKinds, BadParametersAreErrors) {
   }
 }
 
+// A missing or bad parameter of a button panel is reported at the line of
+// the entry (or key) it belongs to. The class entry starts on line 7.
+TEST(ActivityKinds, ButtonPanelErrorsStandAtTheirLine) {
+  struct Case {
+    const char* entry;
+    const char* error;
+  } cases[] = {
+      {"    kind: reveal\n    buttons:\n      - handler: h\n", "m.yaml:9: button must be a text"},
+      {"    kind: choice\n    buttons:\n      - {button: b, handler: h, right: true}\n      - {handler: h2}\n",
+       "m.yaml:10: button must be a text"},
+      {"    kind: sound_buttons\n    buttons:\n      - {button: b, handler: h, sound: s}\n"
+       "      - {button: c, handler: h2, sound: s, wire: 0}\n",
+       "m.yaml:10: c wire must be a whole number from 1 to 100000"},
+      {"    kind: reveal\n    buttons: [{button: b, handler: h}]\n    jump_parent: {to: Sc2}\n",
+       "m.yaml:9: jump_parent frame must be a number"},
+      {"    kind: reveal\n    cues: [{frame: 3}]\n    buttons: [{button: b, handler: h}]\n", "m.yaml:8: cue file must be a text"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(first_error(c.entry), c.error) << c.entry;
+}
+
 TEST(ActivityKinds, EveryFormExpandsCleanly) {
   for (const char* entry : {
            "    kind: tracing_pad\n    letters: Aa\n",

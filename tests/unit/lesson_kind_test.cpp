@@ -43,6 +43,9 @@ TEST(LessonKind, BadParametersAreErrorsAtTheirLines) {
        "handler nxt_btn_click is the lesson timeline's own"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    steps: {99: [stop]}\n", "steps frame outside the timeline"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    steps: {9: [jump]}\n", "unknown step \"jump\""},
+      {"    skeleton: T2\n    slides: [{}, {}]\n    wirings: [{frame: 9, control: b, handler: nxt_btn_click, to: s1}]\n",
+       "m.yaml:5: handler nxt_btn_click defined twice"},
+      {"    skeleton: T2\n    slides: [{}, {}]\n    start_frames: [5, 2]\n", "m.yaml:8: start_frames must be [first, last]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -51,6 +54,18 @@ TEST(LessonKind, BadParametersAreErrorsAtTheirLines) {
     ASSERT_FALSE(r.errors.empty());
     EXPECT_NE(r.errors[0].find(c.line_and_message), std::string::npos) << r.errors[0];
   }
+}
+
+// What `course check` finds in the steps the lesson builds is reported at
+// the lesson's entry; in the module's own steps, at their line.
+TEST(LessonKind, CheckNamesTheLinesOfBuiltAndOwnSteps) {
+  auto r = read("    skeleton: T2\n    slides: [{}, {}]\n    wirings: [{frame: 9, control: nxt_btn, handler: gone}]\n"
+                "    steps: {9: [{goto_and_play: nowhere}]}\n");
+  ASSERT_TRUE(r.module) << r.errors[0];
+  auto problems = engine::check_module(*r.module);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("m.yaml:5: class main: no handler gone"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("m.yaml:9: "), std::string::npos) << problems[1];
 }
 
 // Next and Previous are the fixed tables of every lesson, less the jumps to

@@ -1,0 +1,177 @@
+// The `slides` of a lesson, one item per entry frame, in frame order:
+//   - {previous: shown, next: shown, replay: hidden   (the defaults)
+//      stop_all: false | true (last step of the entry) | after (the frame after it),
+//      cue: {frame: F, file: "snd/….mp3", field: 2} or a list of cues (frame: the
+//           entry's next frame, or the one after a stop_all "after"; field: the
+//           cue's number in the lesson; writes amyExternalSound_<field> and
+//           plays into myChannel_<field>),
+//      entry: F (default: the skeleton's), stop: F | none | entry (default: the
+//      frame before the next entry; the skeleton's last stop for the last slide),
+//      index: K (default: the previous item's index + 1), label: "…" (default s<index>),
+//      no_entry: true (the entry frame holds no entry script),
+//      pair: 1|2|3 (four and six tabs: show that pair of the tabs a click moves,
+//      hide the others; default: as the slide before, pair 1 on slide 1),
+//      show: [button_…], hide: [button_…] (in place of pair),
+//      marks: {button_3: 8, button_1: 4.2} (column and height), heights: {button_2: 8}}
+#include <cctype>
+#include <set>
+
+#include "engine/kinds.h"
+#include "runtime/lesson_readers.h"
+#include "runtime/parameters.h"
+
+namespace runtime::lesson_readers {
+
+namespace {
+
+// What reading one slide needs to know of the others.
+struct SlideContext {
+  const std::optional<FrameSkeleton>& skeleton;
+  std::vector<YAML::Node> items;
+  int last_index = 0, cue_count = 0;
+  std::set<std::string> labels;
+};
+
+// A skeleton gives as many entries as the lesson lists, or fewer where the
+// slides past its end give their own.
+void check_count(const YAML::Node& e, const YAML::Node& slides, const std::optional<FrameSkeleton>& sk) {
+  if (!slides || !slides.IsSequence() || slides.size() == 0)
+    fail(e, "a lesson needs slides: a list with one item per slide entry");
+  if (slides.size() > 46) fail(slides, "a lesson has at most 46 slide entries");
+  if (!sk || slides.size() == sk->entries.size()) return;
+  bool own_entries = true;
+  for (size_t i = sk->entries.size(); i < slides.size(); ++i) own_entries = own_entries && slides[i]["entry"];
+  if (slides.size() < sk->entries.size() || !own_entries)
+    fail(slides, "skeleton " + sk->name + " has " + std::to_string(sk->entries.size()) + " slides, the lesson lists " +
+                     std::to_string(slides.size()));
+}
+
+bool shown_of(const YAML::Node& n, const std::string& what) {
+  return choice_of(n, what, {"shown", "hidden"}) == "shown";
+}
+
+StopAll stop_all_of(const YAML::Node& n) {
+  std::string s = choice_of(n, "stop_all", {"true", "false", "after"});
+  return s == "true" ? StopAll::Entry : s == "after" ? StopAll::After : StopAll::No;
+}
+
+// The entry frame, the index the entry sets and the slide's label.
+void read_entry(const YAML::Node& n, size_t i, SlideContext& c, const LessonPlan& p, LessonSlide& s) {
+  const auto& sk = c.skeleton;
+  if (n["entry"]) s.entry = whole_of(n["entry"], "entry");
+  else if (sk && i < sk->entries.size()) s.entry = sk->entries[i];
+  else fail(n, "slide " + std::to_string(i + 1) + " needs its entry frame");
+  if (i > 0 && s.entry <= p.slides.back().entry) fail(n, "slide entries must stand in frame order");
+  if (i == 0 && s.entry <= 7) fail(n, "slide 1 enters after the start screen (frame 8 or later)");
+  bool no_index = n["index"] && n["index"].Scalar() == "none";
+  s.index = n["index"] && !no_index ? whole_of(n["index"], "index", 1, 1000) : c.last_index + 1;
+  if (n["no_entry"]) s.has_entry = !flag_of(n["no_entry"], "no_entry");
+  if (no_index) s.has_entry = false;
+  c.last_index = s.index;
+  s.label = n["label"] ? filled_text_of(n["label"], "label") : "s" + std::to_string(s.index);
+  if (!c.labels.insert(s.label).second)
+    fail(n, "two slides bear the label \"" + s.label + "\": give the second a label of its own");
+}
+
+// Replay, Previous and Next shown or hidden by the entry.
+void read_navigator(const YAML::Node& n, LessonSlide& s) {
+  if (n["replay"]) s.replay = shown_of(n["replay"], "replay");
+  if (n["previous"]) s.previous = shown_of(n["previous"], "previous");
+  if (n["next"]) s.next = shown_of(n["next"], "next");
+}
+
+// The tabs the entry shows, hides and marks.
+void read_tab_display(const YAML::Node& n, size_t i, const LessonPlan& p, LessonSlide& s) {
+  if (n["pair"]) {
+    if (p.tabs.count == 2) fail(n["pair"], "a lesson with two tabs shows no pairs");
+    if (n["show"] || n["hide"]) fail(n["pair"], "give pair, or show and hide, not both");
+    int pair = whole_of(n["pair"], "pair", 1, 1000);
+    if (pair > p.tabs.count / 2) fail(n["pair"], "no tab pair " + std::to_string(pair));
+  }
+  if (n["show"]) s.show_tabs = tab_list(n["show"], p.tabs);
+  if (n["hide"]) s.hide_tabs = tab_list(n["hide"], p.tabs);
+  if (p.tabs.count > 2 && !n["show"] && !n["hide"]) {
+    // A pair: show its tabs among those the lesson moves, hide the others.
+    int pair = n["pair"] ? whole_of(n["pair"], "pair", 1, 1000) : (i == 0 ? 1 : 0);
+    if (pair == 0) {
+      s.show_tabs = p.slides.back().show_tabs;
+      s.hide_tabs = p.slides.back().hide_tabs;
+    } else {
+      for (auto& t : p.tabs.moves) ((tab_number(t) + 1) / 2 == pair ? s.show_tabs : s.hide_tabs).push_back(t);
+    }
+  }
+  if (n["marks"]) s.marks = tab_heights(n["marks"], p.tabs);
+  if (n["heights"]) s.heights = tab_heights(n["heights"], p.tabs);
+}
+
+// The stop frame: as given, else the skeleton's, else the frame before the
+// next entry.
+void read_stop(const YAML::Node& n, size_t i, const SlideContext& c, LessonSlide& s) {
+  const auto& sk = c.skeleton;
+  if (YAML::Node st = n["stop"]) {
+    if (st.Scalar() == "none") s.stop.reset();
+    else if (st.Scalar() == "entry") s.stop = s.entry, s.stop_first = true;
+    else s.stop = whole_of(st, "stop");
+  } else if (sk && i < sk->entries.size() && !sk->stop_of(static_cast<int>(i) + 1)) {
+    s.stop.reset();
+  } else if (i + 1 < c.items.size()) {
+    const YAML::Node& next = c.items[i + 1];
+    int next_entry = next["entry"] ? whole_of(next["entry"], "entry")
+                     : (sk && i + 1 < sk->entries.size() ? sk->entries[i + 1] : 0);
+    if (!next_entry) fail(next, "slide " + std::to_string(i + 2) + " needs its entry frame");
+    s.stop = next_entry - 1;
+  } else if (sk) {
+    s.stop = sk->last_stop;
+  } else {
+    fail(n, "the last slide needs its stop: a frame, entry or none");
+  }
+  if (s.stop && *s.stop < s.entry) fail(n, "a slide stops before its entry");
+}
+
+LessonCue read_cue(const YAML::Node& n, const LessonSlide& slide, int ordinal) {
+  check_keys(n, {"frame", "file", "field"}, "a cue");
+  LessonCue c;
+  if (!n["file"]) fail(n, "a cue needs its file");
+  c.file = filled_text_of(n["file"], "cue file");
+  c.frame = n["frame"] ? whole_of(n["frame"], "cue frame") : slide.entry + (slide.stop_all == StopAll::After ? 2 : 1);
+  c.field = n["field"] ? filled_text_of(n["field"], "cue field") : std::to_string(ordinal);
+  for (char ch : c.field)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+      fail(n["field"], "a cue field is the number that ends its pair, as 2 or 02");
+  return c;
+}
+
+// One cue or a list of them; cues count through the lesson.
+void read_cues(const YAML::Node& n, LessonSlide& s, int& count) {
+  if (n.IsSequence())
+    for (auto one : n) s.cues.push_back(read_cue(one, s, ++count));
+  else
+    s.cues.push_back(read_cue(n, s, ++count));
+}
+
+LessonSlide read_slide(const YAML::Node& n, size_t i, SlideContext& c, const LessonPlan& p) {
+  check_keys(n, {"entry", "stop", "index", "label", "replay", "previous", "next", "pair", "show", "hide", "marks",
+                 "heights", "stop_all", "cue", "no_entry"},
+             "a slide");
+  LessonSlide s;
+  s.line = engine::line_of(n);
+  read_entry(n, i, c, p, s);
+  read_navigator(n, s);
+  if (n["stop_all"]) s.stop_all = stop_all_of(n["stop_all"]);
+  read_tab_display(n, i, p, s);
+  read_stop(n, i, c, s);
+  if (YAML::Node cue = n["cue"]) read_cues(cue, s, c.cue_count);
+  return s;
+}
+
+}  // namespace
+
+void read_slides(const YAML::Node& e, const std::optional<FrameSkeleton>& skeleton, LessonPlan& p) {
+  YAML::Node slides = e["slides"];
+  check_count(e, slides, skeleton);
+  SlideContext c{skeleton, {}, 0, 0, {}};
+  for (auto item : slides) c.items.push_back(item);
+  for (size_t i = 0; i < c.items.size(); ++i) p.slides.push_back(read_slide(c.items[i], i, c, p));
+}
+
+}  // namespace runtime::lesson_readers

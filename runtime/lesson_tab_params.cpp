@@ -1,0 +1,79 @@
+// The `tabs` of a lesson:
+//   tabs: {form: two|four|six, wired: [button_1, …], moves: [...], labels: {button_1: …},
+//          captions: {button_1: "…"}, wiring_frame: 8, wiring_marks: {button_1: 8}}
+#include "runtime/lesson_readers.h"
+#include "runtime/parameters.h"
+
+namespace runtime::lesson_readers {
+
+namespace {
+
+const std::vector<std::string> kTabs = {"button_1", "button_2", "button_3", "button_4", "button_5", "button_6"};
+
+// The tabs of a form: every one wired and moved, button_1 marked chosen.
+LessonTabs default_tabs(int count) {
+  static const char* two_labels[] = {"number", "additional"};
+  static const char* many_labels[] = {"activity", "additional", "activity_1", "additional_1", "activity_2", "additional_2"};
+  LessonTabs tabs;
+  tabs.count = count;
+  for (int i = 0; i < count; ++i) {
+    tabs.labels[kTabs[i]] = count == 2 ? two_labels[i] : many_labels[i];
+    std::string section(1, static_cast<char>('a' + i / 2));
+    if (count == 2) tabs.captions[kTabs[i]] = i == 0 ? "Lesson" : "More";
+    else tabs.captions[kTabs[i]] = i % 2 == 0 ? "Part " + section : "More " + section;
+  }
+  for (int i = 0; i < count; ++i) tabs.wired.push_back(kTabs[i]), tabs.moves.push_back(kTabs[i]);
+  tabs.wiring_marks = {{"button_1", 8}};
+  return tabs;
+}
+
+}  // namespace
+
+int tab_number(const std::string& tab) {
+  for (int i = 0; i < 6; ++i)
+    if (tab == kTabs[i]) return i + 1;
+  return 0;
+}
+
+std::string tab_of(const YAML::Node& n, const LessonTabs& tabs) {
+  std::string t = filled_text_of(n, "tab");
+  int k = tab_number(t);
+  if (!k || k > tabs.count) fail(n, "\"" + t + "\" is not a tab of this lesson");
+  return t;
+}
+
+std::vector<std::string> tab_list(const YAML::Node& n, const LessonTabs& tabs) {
+  if (!n.IsSequence()) fail(n, "a list of tabs is [button_1, …]");
+  std::vector<std::string> out;
+  for (auto t : n) out.push_back(tab_of(t, tabs));
+  return out;
+}
+
+std::vector<std::pair<std::string, double>> tab_heights(const YAML::Node& n, const LessonTabs& tabs) {
+  if (!n.IsMap()) fail(n, "tab marks map tabs to heights: {button_1: 8}");
+  std::vector<std::pair<std::string, double>> out;
+  for (auto it = n.begin(); it != n.end(); ++it) out.emplace_back(tab_of(it->first, tabs), number_of(it->second, "tab height"));
+  return out;
+}
+
+LessonTabs read_tabs(const YAML::Node& n) {
+  if (n) check_keys(n, {"form", "wired", "moves", "labels", "captions", "wiring_frame", "wiring_marks"}, "tabs");
+  std::string form = n && n["form"] ? choice_of(n["form"], "tabs form", {"two", "four", "six"}) : "two";
+  LessonTabs tabs = default_tabs(form == "two" ? 2 : form == "four" ? 4 : 6);
+  if (!n) return tabs;
+  if (n["wired"]) tabs.wired = tab_list(n["wired"], tabs);
+  if (n["moves"]) tabs.moves = tab_list(n["moves"], tabs);
+  if (YAML::Node l = n["labels"]) {
+    if (!l.IsMap()) fail(l, "tab labels map tabs to labels");
+    for (auto it = l.begin(); it != l.end(); ++it) tabs.labels[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab label");
+  }
+  if (YAML::Node c = n["captions"]) {
+    if (!c.IsMap()) fail(c, "tab captions map tabs to texts");
+    for (auto it = c.begin(); it != c.end(); ++it) tabs.captions[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab caption");
+  }
+  if (n["wiring_frame"]) tabs.wiring_frame = whole_of(n["wiring_frame"], "wiring_frame");
+  if (n["wiring_marks"]) tabs.wiring_marks = tab_heights(n["wiring_marks"], tabs);
+  return tabs;
+}
+
+}  // namespace runtime::lesson_readers
