@@ -2,7 +2,7 @@
 // says, checked and completed with its defaults (reveal_button.h lists the
 // keys; button_panel_reader.cpp reads them).
 #pragma once
-#include <yaml-cpp/yaml.h>
+#include "engine/yaml_tree.h"
 
 #include <functional>
 #include <map>
@@ -32,7 +32,7 @@ struct PanelStart {
   std::string target;  // a child, or "self" (or "") for the panel itself
   engine::build::Destination from = engine::build::frame(2);
   bool stop = false;  // goto_and_stop rather than goto_and_play
-  YAML::Node from_at;  // the from key: a label missing on the panel's own timeline is reported there
+  engine::yaml::Node from_at;  // the from key: a label missing on the panel's own timeline is reported there
   std::optional<PanelAnswer> answer;
 };
 
@@ -92,12 +92,12 @@ struct PanelRules {
   // Called for each button entry before it is read: checks what the kind
   // asks of it, and gives nodes of the module entry that stand for keys the
   // button leaves out (choice: start and sound of an option).
-  std::function<std::map<std::string, YAML::Node>(const YAML::Node& button)> defaults;
+  std::function<std::map<std::string, engine::yaml::Node>(const engine::yaml::Node& button)> defaults;
   std::string button_style = "option";
 };
 
 // Reads and checks the panel keys of the entry `e` of class `name`; throws
 // engine::ReadError.
-PanelPlan read_button_panel(const std::string& name, const YAML::Node& e, const PanelRules& rules);
+PanelPlan read_button_panel(const std::string& name, const engine::yaml::Node& e, const PanelRules& rules);
 
 }  // namespace runtime

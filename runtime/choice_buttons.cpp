@@ -21,13 +21,13 @@ struct ChoicePlan {
   PanelPlan panel;
 };
 
-std::vector<PlacedAnswer> read_answers(const YAML::Node& e) {
+std::vector<PlacedAnswer> read_answers(const engine::yaml::Node& e) {
   std::string marks = e["marks"] ? text_of(e["marks"], "marks") : "faces";
   if (marks != "faces" && marks != "ticks") fail(e["marks"], "marks is faces or ticks");
   std::vector<PlacedAnswer> answers;
   for (auto [key, at_key, good] : {std::tuple{"right_answer", "right_answer_at", true},
                                    std::tuple{"wrong_answer", "wrong_answer_at", false}}) {
-    if (YAML::Node at = e[at_key]) {
+    if (engine::yaml::Node at = e[at_key]) {
       if (!e[key]) fail(at, std::string(at_key) + " places the clip that " + key + " names");
       PlacedAnswer a;
       std::tie(a.x, a.y) = point_of(at, at_key);
@@ -41,8 +41,8 @@ std::vector<PlacedAnswer> read_answers(const YAML::Node& e) {
 
 // An option starts the entry's right or wrong answer and a right one plays
 // its right sound, unless it names its own; a wrong option plays nothing.
-std::map<std::string, YAML::Node> option_defaults(const YAML::Node& e, const YAML::Node& n) {
-  std::map<std::string, YAML::Node> defaults;
+std::map<std::string, engine::yaml::Node> option_defaults(const engine::yaml::Node& e, const engine::yaml::Node& n) {
+  std::map<std::string, engine::yaml::Node> defaults;
   if (!n["right"]) return defaults;  // a button that is not an option (a start button)
   bool right = flag_of(n["right"], "right");
   const char* key = right ? "right_answer" : "wrong_answer";
@@ -52,19 +52,19 @@ std::map<std::string, YAML::Node> option_defaults(const YAML::Node& e, const YAM
   return defaults;
 }
 
-ChoicePlan read_choice(const std::string& name, const YAML::Node& e) {
+ChoicePlan read_choice(const std::string& name, const engine::yaml::Node& e) {
   ChoicePlan plan;
   plan.answers = read_answers(e);
   PanelRules rules;
   rules.kind = "choice";
   rules.extra_keys = {"right_answer", "wrong_answer", "right_sound", "right_answer_at", "wrong_answer_at", "marks"};
   rules.extra_button_keys = {"right"};
-  rules.defaults = [&e](const YAML::Node& n) { return option_defaults(e, n); };
+  rules.defaults = [&e](const engine::yaml::Node& n) { return option_defaults(e, n); };
   plan.panel = read_button_panel(name, e, rules);
   return plan;
 }
 
-void expand_choice(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+void expand_choice(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   ChoicePlan plan = read_choice(name, e);
   ClassBuilder b(name);
   for (auto& a : plan.answers) b.place(a.instance, a.cls, a.x, a.y);

@@ -35,7 +35,7 @@ namespace {
 using namespace lesson_readers;
 
 // title, setup, start_stop, replay, hide_start, chrome.
-void read_settings(const YAML::Node& e, LessonPlan& p) {
+void read_settings(const engine::yaml::Node& e, LessonPlan& p) {
   p.title = e["title"] ? filled_text_of(e["title"], "title") : p.class_name;
   if (e["setup"]) p.setup = choice_of(e["setup"], "setup", {"standard", "no_stop_all", "next_shown"});
   if (e["start_stop"]) p.start_stop = flag_of(e["start_stop"], "start_stop");
@@ -45,7 +45,7 @@ void read_settings(const YAML::Node& e, LessonPlan& p) {
 }
 
 // A named skeleton, or one of the lesson's own.
-std::optional<FrameSkeleton> read_skeleton(const YAML::Node& s) {
+std::optional<FrameSkeleton> read_skeleton(const engine::yaml::Node& s) {
   if (!s) return std::nullopt;
   if (s.IsScalar()) {
     std::optional<FrameSkeleton> named = find_skeleton(s.Scalar());
@@ -63,7 +63,7 @@ std::optional<FrameSkeleton> read_skeleton(const YAML::Node& s) {
 }
 
 // The timeline's length (`frames`) and the end of each slide's run.
-void read_length(const YAML::Node& f, const std::optional<FrameSkeleton>& sk, LessonPlan& p) {
+void read_length(const engine::yaml::Node& f, const std::optional<FrameSkeleton>& sk, LessonPlan& p) {
   int used = 7;
   for (auto& s : p.slides) {
     used = std::max(used, s.entry + 1);
@@ -77,7 +77,7 @@ void read_length(const YAML::Node& f, const std::optional<FrameSkeleton>& sk, Le
 }
 
 // `start`, the slides' labels and the further `labels`.
-void read_labels(const YAML::Node& l, LessonPlan& p) {
+void read_labels(const engine::yaml::Node& l, LessonPlan& p) {
   p.labels["start"] = 1;
   for (auto& s : p.slides) p.labels[s.label] = s.entry;
   if (!l) return;
@@ -92,20 +92,20 @@ void read_labels(const YAML::Node& l, LessonPlan& p) {
 }
 
 // The tabs are wired on slide 1's entry unless `tabs` says otherwise.
-void settle_wiring_frame(const YAML::Node& tabs, LessonPlan& p) {
+void settle_wiring_frame(const engine::yaml::Node& tabs, LessonPlan& p) {
   if (p.tabs.wiring_frame == 0) p.tabs.wiring_frame = p.slides.front().entry;
   if (p.tabs.wiring_frame > p.frames) fail(tabs, "wiring_frame outside the timeline");
 }
 
 // `start` stands on the start screen; a lesson that leaves it shown on
 // slide 1 keeps it there too.
-void read_start_frames(const YAML::Node& n, LessonPlan& p) {
+void read_start_frames(const engine::yaml::Node& n, LessonPlan& p) {
   p.start_frames = {1, p.hide_start ? std::min(7, p.frames) : p.slides.front().last_frame};
   if (n) p.start_frames = run_of(n, "start_frames");
 }
 
 // The runs of frames of the slides listed; neighbouring slides make one run.
-std::vector<std::pair<int, int>> slide_runs(const YAML::Node& sl, const LessonPlan& p) {
+std::vector<std::pair<int, int>> slide_runs(const engine::yaml::Node& sl, const LessonPlan& p) {
   std::vector<std::pair<int, int>> runs;
   std::vector<int> nums = sl.IsSequence() ? frames_of(sl, "slides") : std::vector<int>{whole_of(sl, "slides")};
   for (int k : nums) {
@@ -118,7 +118,7 @@ std::vector<std::pair<int, int>> slide_runs(const YAML::Node& sl, const LessonPl
 }
 
 // A lesson clip placed on slides or frames (all frames by default).
-LessonPlacement read_placement(const YAML::Node& n, const LessonPlan& p) {
+LessonPlacement read_placement(const engine::yaml::Node& n, const LessonPlan& p) {
   check_keys(n, {"class", "name", "slides", "frames", "at"}, "a placement");
   LessonPlacement lp;
   if (!n["class"]) fail(n, "a placement needs its class");
@@ -132,14 +132,14 @@ LessonPlacement read_placement(const YAML::Node& n, const LessonPlan& p) {
   return lp;
 }
 
-void read_placements(const YAML::Node& pl, LessonPlan& p) {
+void read_placements(const engine::yaml::Node& pl, LessonPlan& p) {
   if (!pl) return;
   if (!pl.IsSequence()) fail(pl, "place must be a list");
   for (auto n : pl) p.placements.push_back(read_placement(n, p));
 }
 
 // Further click wirings: {frame, control, handler, to}.
-LessonWiring read_wiring(const YAML::Node& n, const LessonPlan& p) {
+LessonWiring read_wiring(const engine::yaml::Node& n, const LessonPlan& p) {
   check_keys(n, {"frame", "control", "handler", "to"}, "a wiring");
   LessonWiring lw;
   if (!n["frame"] || !n["control"] || !n["handler"]) fail(n, "a wiring gives frame, control and handler");
@@ -151,13 +151,13 @@ LessonWiring read_wiring(const YAML::Node& n, const LessonPlan& p) {
   return lw;
 }
 
-void read_wirings(const YAML::Node& w, LessonPlan& p) {
+void read_wirings(const engine::yaml::Node& w, LessonPlan& p) {
   if (!w) return;
   if (!w.IsSequence()) fail(w, "wirings must be a list");
   for (auto n : w) p.wirings.push_back(read_wiring(n, p));
 }
 
-void read_button_15(const YAML::Node& b, LessonPlan& p) {
+void read_button_15(const engine::yaml::Node& b, LessonPlan& p) {
   if (!b) return;
   check_keys(b, {"at", "frames", "caption"}, "button_15");
   p.button_15.placed = true;
@@ -169,7 +169,7 @@ void read_button_15(const YAML::Node& b, LessonPlan& p) {
 
 // The module's own `steps` and `handlers`, kept as written: the timeline
 // reads them with the module reader's checks.
-void read_module_steps(const YAML::Node& st, const YAML::Node& h, LessonPlan& p) {
+void read_module_steps(const engine::yaml::Node& st, const engine::yaml::Node& h, LessonPlan& p) {
   if (st) {
     if (!st.IsMap()) fail(st, "steps map frames to lists of steps");
     for (auto it = st.begin(); it != st.end(); ++it) {
@@ -187,7 +187,7 @@ void read_module_steps(const YAML::Node& st, const YAML::Node& h, LessonPlan& p)
 
 }  // namespace
 
-LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& e) {
+LessonPlan read_lesson_plan(const std::string& class_name, const engine::yaml::Node& e) {
   check_keys(e, {"kind", "title", "skeleton", "frames", "setup", "start_stop", "replay", "hide_start", "start_frames",
                  "labels", "tabs", "chrome", "slides", "place", "wirings", "button_15", "steps", "handlers"},
              "lesson " + class_name);

@@ -2,7 +2,7 @@
 // checked and completed with its defaults (see lesson_params.cpp for the
 // parameters a module writes).
 #pragma once
-#include <yaml-cpp/yaml.h>
+#include "engine/yaml_tree.h"
 
 #include <map>
 #include <optional>
@@ -81,13 +81,13 @@ struct LessonPlan {
   std::vector<LessonPlacement> placements;
   std::vector<LessonWiring> wirings;
   LessonButton15 button_15;
-  std::map<int, YAML::Node> steps;  // further steps by frame, as written
-  YAML::Node handlers;              // further handlers, as written
+  std::map<int, engine::yaml::Node> steps;  // further steps by frame, as written
+  engine::yaml::Node handlers;              // further handlers, as written
 
   bool has_label(const std::string& l) const { return labels.count(l) > 0; }
 };
 
 // Reads and checks a `kind: lesson` entry; throws engine::ReadError.
-LessonPlan read_lesson_plan(const std::string& class_name, const YAML::Node& entry);
+LessonPlan read_lesson_plan(const std::string& class_name, const engine::yaml::Node& entry);
 
 }  // namespace runtime

@@ -2,7 +2,7 @@
 // their own: the tabs and the slides. read_lesson_plan puts all sections
 // together; each reader checks its part and names it in its errors.
 #pragma once
-#include <yaml-cpp/yaml.h>
+#include "engine/yaml_tree.h"
 
 #include <optional>
 #include <string>
@@ -15,17 +15,17 @@
 namespace runtime::lesson_readers {
 
 // `tabs`, with the defaults of its form; an absent node gives two tabs.
-LessonTabs read_tabs(const YAML::Node& n);
+LessonTabs read_tabs(const engine::yaml::Node& n);
 
 // The tab's number, 1 to 6, or 0 for a name that is no tab.
 int tab_number(const std::string& tab);
 // A tab of this lesson; a list of them; tabs mapped to heights.
-std::string tab_of(const YAML::Node& n, const LessonTabs& tabs);
-std::vector<std::string> tab_list(const YAML::Node& n, const LessonTabs& tabs);
-std::vector<std::pair<std::string, double>> tab_heights(const YAML::Node& n, const LessonTabs& tabs);
+std::string tab_of(const engine::yaml::Node& n, const LessonTabs& tabs);
+std::vector<std::string> tab_list(const engine::yaml::Node& n, const LessonTabs& tabs);
+std::vector<std::pair<std::string, double>> tab_heights(const engine::yaml::Node& n, const LessonTabs& tabs);
 
 // `slides` of the entry `e`, each completed from the skeleton, into p.slides.
 // Reads p.tabs, which must be read first.
-void read_slides(const YAML::Node& e, const std::optional<FrameSkeleton>& skeleton, LessonPlan& p);
+void read_slides(const engine::yaml::Node& e, const std::optional<FrameSkeleton>& skeleton, LessonPlan& p);
 
 }  // namespace runtime::lesson_readers

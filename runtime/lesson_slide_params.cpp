@@ -27,14 +27,14 @@ namespace {
 // What reading one slide needs to know of the others.
 struct SlideContext {
   const std::optional<FrameSkeleton>& skeleton;
-  std::vector<YAML::Node> items;
+  std::vector<engine::yaml::Node> items;
   int last_index = 0, cue_count = 0;
   std::set<std::string> labels;
 };
 
 // A skeleton gives as many entries as the lesson lists, or fewer where the
 // slides past its end give their own.
-void check_count(const YAML::Node& e, const YAML::Node& slides, const std::optional<FrameSkeleton>& sk) {
+void check_count(const engine::yaml::Node& e, const engine::yaml::Node& slides, const std::optional<FrameSkeleton>& sk) {
   if (!slides || !slides.IsSequence() || slides.size() == 0)
     fail(e, "a lesson needs slides: a list with one item per slide entry");
   if (slides.size() > 46) fail(slides, "a lesson has at most 46 slide entries");
@@ -46,17 +46,17 @@ void check_count(const YAML::Node& e, const YAML::Node& slides, const std::optio
                      std::to_string(slides.size()));
 }
 
-bool shown_of(const YAML::Node& n, const std::string& what) {
+bool shown_of(const engine::yaml::Node& n, const std::string& what) {
   return choice_of(n, what, {"shown", "hidden"}) == "shown";
 }
 
-StopAll stop_all_of(const YAML::Node& n) {
+StopAll stop_all_of(const engine::yaml::Node& n) {
   std::string s = choice_of(n, "stop_all", {"true", "false", "after"});
   return s == "true" ? StopAll::Entry : s == "after" ? StopAll::After : StopAll::No;
 }
 
 // The entry frame, the index the entry sets and the slide's label.
-void read_entry(const YAML::Node& n, size_t i, SlideContext& c, const LessonPlan& p, LessonSlide& s) {
+void read_entry(const engine::yaml::Node& n, size_t i, SlideContext& c, const LessonPlan& p, LessonSlide& s) {
   const auto& sk = c.skeleton;
   if (n["entry"]) s.entry = whole_of(n["entry"], "entry");
   else if (sk && i < sk->entries.size()) s.entry = sk->entries[i];
@@ -74,14 +74,14 @@ void read_entry(const YAML::Node& n, size_t i, SlideContext& c, const LessonPlan
 }
 
 // Replay, Previous and Next shown or hidden by the entry.
-void read_navigator(const YAML::Node& n, LessonSlide& s) {
+void read_navigator(const engine::yaml::Node& n, LessonSlide& s) {
   if (n["replay"]) s.replay = shown_of(n["replay"], "replay");
   if (n["previous"]) s.previous = shown_of(n["previous"], "previous");
   if (n["next"]) s.next = shown_of(n["next"], "next");
 }
 
 // The tabs the entry shows, hides and marks.
-void read_tab_display(const YAML::Node& n, size_t i, const LessonPlan& p, LessonSlide& s) {
+void read_tab_display(const engine::yaml::Node& n, size_t i, const LessonPlan& p, LessonSlide& s) {
   if (n["pair"]) {
     if (p.tabs.count == 2) fail(n["pair"], "a lesson with two tabs shows no pairs");
     if (n["show"] || n["hide"]) fail(n["pair"], "give pair, or show and hide, not both");
@@ -106,16 +106,16 @@ void read_tab_display(const YAML::Node& n, size_t i, const LessonPlan& p, Lesson
 
 // The stop frame: as given, else the skeleton's, else the frame before the
 // next entry.
-void read_stop(const YAML::Node& n, size_t i, const SlideContext& c, LessonSlide& s) {
+void read_stop(const engine::yaml::Node& n, size_t i, const SlideContext& c, LessonSlide& s) {
   const auto& sk = c.skeleton;
-  if (YAML::Node st = n["stop"]) {
+  if (engine::yaml::Node st = n["stop"]) {
     if (st.Scalar() == "none") s.stop.reset();
     else if (st.Scalar() == "entry") s.stop = s.entry, s.stop_first = true;
     else s.stop = whole_of(st, "stop");
   } else if (sk && i < sk->entries.size() && !sk->stop_of(static_cast<int>(i) + 1)) {
     s.stop.reset();
   } else if (i + 1 < c.items.size()) {
-    const YAML::Node& next = c.items[i + 1];
+    const engine::yaml::Node& next = c.items[i + 1];
     int next_entry = next["entry"] ? whole_of(next["entry"], "entry")
                      : (sk && i + 1 < sk->entries.size() ? sk->entries[i + 1] : 0);
     if (!next_entry) fail(next, "slide " + std::to_string(i + 2) + " needs its entry frame");
@@ -128,7 +128,7 @@ void read_stop(const YAML::Node& n, size_t i, const SlideContext& c, LessonSlide
   if (s.stop && *s.stop < s.entry) fail(n, "a slide stops before its entry");
 }
 
-LessonCue read_cue(const YAML::Node& n, const LessonSlide& slide, int ordinal) {
+LessonCue read_cue(const engine::yaml::Node& n, const LessonSlide& slide, int ordinal) {
   check_keys(n, {"frame", "file", "field"}, "a cue");
   LessonCue c;
   if (!n["file"]) fail(n, "a cue needs its file");
@@ -142,14 +142,14 @@ LessonCue read_cue(const YAML::Node& n, const LessonSlide& slide, int ordinal) {
 }
 
 // One cue or a list of them; cues count through the lesson.
-void read_cues(const YAML::Node& n, LessonSlide& s, int& count) {
+void read_cues(const engine::yaml::Node& n, LessonSlide& s, int& count) {
   if (n.IsSequence())
     for (auto one : n) s.cues.push_back(read_cue(one, s, ++count));
   else
     s.cues.push_back(read_cue(n, s, ++count));
 }
 
-LessonSlide read_slide(const YAML::Node& n, size_t i, SlideContext& c, const LessonPlan& p) {
+LessonSlide read_slide(const engine::yaml::Node& n, size_t i, SlideContext& c, const LessonPlan& p) {
   check_keys(n, {"entry", "stop", "index", "label", "replay", "previous", "next", "pair", "show", "hide", "marks",
                  "heights", "stop_all", "cue", "no_entry"},
              "a slide");
@@ -160,14 +160,14 @@ LessonSlide read_slide(const YAML::Node& n, size_t i, SlideContext& c, const Les
   if (n["stop_all"]) s.stop_all = stop_all_of(n["stop_all"]);
   read_tab_display(n, i, p, s);
   read_stop(n, i, c, s);
-  if (YAML::Node cue = n["cue"]) read_cues(cue, s, c.cue_count);
+  if (engine::yaml::Node cue = n["cue"]) read_cues(cue, s, c.cue_count);
   return s;
 }
 
 }  // namespace
 
-void read_slides(const YAML::Node& e, const std::optional<FrameSkeleton>& skeleton, LessonPlan& p) {
-  YAML::Node slides = e["slides"];
+void read_slides(const engine::yaml::Node& e, const std::optional<FrameSkeleton>& skeleton, LessonPlan& p) {
+  engine::yaml::Node slides = e["slides"];
   check_count(e, slides, skeleton);
   SlideContext c{skeleton, {}, 0, 0, {}};
   for (auto item : slides) c.items.push_back(item);

@@ -35,39 +35,39 @@ int tab_number(const std::string& tab) {
   return 0;
 }
 
-std::string tab_of(const YAML::Node& n, const LessonTabs& tabs) {
+std::string tab_of(const engine::yaml::Node& n, const LessonTabs& tabs) {
   std::string t = filled_text_of(n, "tab");
   int k = tab_number(t);
   if (!k || k > tabs.count) fail(n, "\"" + t + "\" is not a tab of this lesson");
   return t;
 }
 
-std::vector<std::string> tab_list(const YAML::Node& n, const LessonTabs& tabs) {
+std::vector<std::string> tab_list(const engine::yaml::Node& n, const LessonTabs& tabs) {
   if (!n.IsSequence()) fail(n, "a list of tabs is [button_1, …]");
   std::vector<std::string> out;
   for (auto t : n) out.push_back(tab_of(t, tabs));
   return out;
 }
 
-std::vector<std::pair<std::string, double>> tab_heights(const YAML::Node& n, const LessonTabs& tabs) {
+std::vector<std::pair<std::string, double>> tab_heights(const engine::yaml::Node& n, const LessonTabs& tabs) {
   if (!n.IsMap()) fail(n, "tab marks map tabs to heights: {button_1: 8}");
   std::vector<std::pair<std::string, double>> out;
   for (auto it = n.begin(); it != n.end(); ++it) out.emplace_back(tab_of(it->first, tabs), number_of(it->second, "tab height"));
   return out;
 }
 
-LessonTabs read_tabs(const YAML::Node& n) {
+LessonTabs read_tabs(const engine::yaml::Node& n) {
   if (n) check_keys(n, {"form", "wired", "moves", "labels", "captions", "wiring_frame", "wiring_marks"}, "tabs");
   std::string form = n && n["form"] ? choice_of(n["form"], "tabs form", {"two", "four", "six"}) : "two";
   LessonTabs tabs = default_tabs(form == "two" ? 2 : form == "four" ? 4 : 6);
   if (!n) return tabs;
   if (n["wired"]) tabs.wired = tab_list(n["wired"], tabs);
   if (n["moves"]) tabs.moves = tab_list(n["moves"], tabs);
-  if (YAML::Node l = n["labels"]) {
+  if (engine::yaml::Node l = n["labels"]) {
     if (!l.IsMap()) fail(l, "tab labels map tabs to labels");
     for (auto it = l.begin(); it != l.end(); ++it) tabs.labels[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab label");
   }
-  if (YAML::Node c = n["captions"]) {
+  if (engine::yaml::Node c = n["captions"]) {
     if (!c.IsMap()) fail(c, "tab captions map tabs to texts");
     for (auto it = c.begin(); it != c.end(); ++it) tabs.captions[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab caption");
   }

@@ -115,7 +115,7 @@ void build_button_panel(ClassBuilder& b, const PanelPlan& plan, engine::KindOutp
 
 namespace {
 
-void expand_reveal(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+void expand_reveal(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   PanelRules rules;
   rules.kind = "reveal";
   rules.extra_keys = {"caption"};

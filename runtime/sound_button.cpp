@@ -10,9 +10,9 @@ using namespace activity;
 namespace {
 
 // A sound button needs its sound; its lips are the clips it starts.
-std::map<std::string, YAML::Node> sound_button_defaults(const YAML::Node& n) {
-  std::map<std::string, YAML::Node> defaults;
-  if (YAML::Node lips = n["lips"]) {
+std::map<std::string, engine::yaml::Node> sound_button_defaults(const engine::yaml::Node& n) {
+  std::map<std::string, engine::yaml::Node> defaults;
+  if (engine::yaml::Node lips = n["lips"]) {
     if (n["also"]) fail(n, "give lips or also, not both");
     defaults["also"] = lips;
   }
@@ -20,7 +20,7 @@ std::map<std::string, YAML::Node> sound_button_defaults(const YAML::Node& n) {
   return defaults;
 }
 
-void expand_sound_buttons(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+void expand_sound_buttons(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   PanelRules rules;
   rules.kind = "sound_buttons";
   rules.extra_button_keys = {"lips"};
