@@ -47,6 +47,8 @@ NumberSource number(double value) {
 NumberSource field(const std::string& name) { return source(NumberSource::Kind::Field, name); }
 NumberSource x_of(const std::string& path) { return source(NumberSource::Kind::XOf, path); }
 NumberSource y_of(const std::string& path) { return source(NumberSource::Kind::YOf, path); }
+NumberSource mouse_x() { return source(NumberSource::Kind::MouseX, ""); }
+NumberSource mouse_y() { return source(NumberSource::Kind::MouseY, ""); }
 
 Destination label(const std::string& name) { return {name, 0}; }
 Destination frame(int number) { return {"", number}; }
@@ -174,6 +176,22 @@ Step map_name(const std::string& of, const std::string& into, std::map<std::stri
 Step call(const std::string& handler) {
   Step s = op(Op::Call);
   s.handler = handler;
+  return s;
+}
+
+Step move_to(const std::string& on, NumberSource x, NumberSource y) {
+  Step s = op(Op::MoveTo, on);
+  s.x = std::move(x);
+  s.y = std::move(y);
+  return s;
+}
+
+Step line_to(const std::string& on, NumberSource x, NumberSource y, double width, Color color) {
+  Step s = op(Op::LineTo, on);
+  s.x = std::move(x);
+  s.y = std::move(y);
+  s.width = width;
+  s.color = color;
   return s;
 }
 

@@ -19,6 +19,8 @@ NumberSource number(double value);
 NumberSource field(const std::string& name);
 NumberSource x_of(const std::string& path);
 NumberSource y_of(const std::string& path);
+NumberSource mouse_x();
+NumberSource mouse_y();
 
 // Where a jump goes: a label, or a frame.
 struct Destination {
@@ -61,6 +63,9 @@ Step flip(const std::string& field);
 Step if_then(Condition condition, Script then_steps, Script else_steps = {});
 Step map_name(const std::string& of, const std::string& into, std::map<std::string, std::string> table);
 Step call(const std::string& handler);
+// Drawing into the layer of `on`: the pen moves to (x, y), or draws a line there.
+Step move_to(const std::string& on, NumberSource x, NumberSource y);
+Step line_to(const std::string& on, NumberSource x, NumberSource y, double width, Color color);
 
 // Shapes of a picture. Colours are 0xRRGGBBAA; `colour("#rrggbb")` reads
 // the written form.
