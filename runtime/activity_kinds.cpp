@@ -232,12 +232,6 @@ void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& 
   b.handler(j.handler, j.play ? engine::build::goto_and_play(j.to, j.on) : engine::build::goto_and_stop(j.to, j.on));
 }
 
-int wire_jump_button(ClassBuilder& b, const YAML::Node& n, const JumpButtonDefaults& d, engine::KindOutput& out) {
-  JumpButton j = read_jump_button(n, d);
-  wire_jump_button(b, j, out);
-  return j.frame;
-}
-
 std::optional<std::string> suffix_of(const std::string& handler, const std::string& family) {
   if (handler == family) return std::string();
   if (handler.rfind(family + "_", 0) == 0 && handler.size() > family.size() + 1) return handler.substr(family.size());

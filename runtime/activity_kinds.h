@@ -134,8 +134,6 @@ JumpButton read_jump_button(const YAML::Node& n, const JumpButtonDefaults& d);
 JumpButton read_jump_button_keys(const YAML::Node& entry, const JumpButtonDefaults& d);
 // Places the button, wires its click on its frame and writes its handler.
 void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out);
-// Reads and wires at once; returns the wiring frame.
-int wire_jump_button(ClassBuilder& b, const YAML::Node& n, const JumpButtonDefaults& d, engine::KindOutput& out);
 
 // Handler families number their members: "fl_ClickToPlayStopSound_2" has the
 // suffix "_2", which its flag and slot share.

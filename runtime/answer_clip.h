@@ -15,8 +15,26 @@
 //                            and stops it there
 //   mark, word, cue as above
 #pragma once
+#include <optional>
+#include <string>
+
 #include "engine/kinds.h"
+#include "runtime/activity_kinds.h"
 
 namespace runtime {
+
 void register_answer_clip(engine::KindRegistry& kinds);
-}
+
+// What an answer clip says: its stop frame, its cue and its default picture.
+struct AnswerClipPlan {
+  int stop = 12;
+  std::optional<activity::Cue> cue;
+  std::string mark = "none", word;
+};
+// Reads stop, cue, mark and word of `n`; its other keys are the caller's.
+AnswerClipPlan read_answer_clip(const YAML::Node& n);
+// The answer clip's frames and picture, for a class of the kind or one that
+// another kind brings along.
+void build_answer_clip(activity::ClassBuilder& b, const AnswerClipPlan& p);
+
+}  // namespace runtime
