@@ -106,16 +106,34 @@ void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out,
 // A button whose click jumps a timeline (the clip's own, or its parent's
 // with on: parent) to a label or frame and plays or stops it. The entry's
 // keys: button, handler, to, action (play|stop), frame (the wiring frame),
-// at, caption, class, size, frames. Returns the wiring frame.
+// at, caption, class, size, frames. Every default has an initializer, so a
+// kind names only those it changes.
 struct JumpButtonDefaults {
-  std::string what;
-  std::string button, handler;
-  std::string on;  // "" (the clip itself) or "parent"
+  std::string what{};
+  std::string button{}, handler{};
+  std::string on{};  // "" (the clip itself) or "parent"
   int frame = 1;
-  std::string caption, style = "replay";
+  std::string caption{}, style = "replay";
   double w = 44, h = 44;
+  std::optional<engine::build::Destination> to{};  // when the entry gives none
+  bool from_first_frame = false;   // placed from frame 1, not from the wiring frame
+  bool empty_is_defaults = false;  // an absent or empty entry takes every default
 };
-int wire_jump_button(ClassBuilder& b, const YAML::Node& n, const JumpButtonDefaults& d, engine::KindOutput& out);
+struct JumpButton {
+  ButtonSpec spec;
+  std::string handler;
+  engine::build::Destination to;
+  YAML::Node to_node;  // where the entry names `to`, for a label the clip must have
+  bool play = true;
+  int frame = 1;  // the wiring frame
+  std::string on, style;
+};
+JumpButton read_jump_button(const YAML::Node& n, const JumpButtonDefaults& d);
+// The button's keys written in the kind's own entry, which has checked them:
+// action and frames there are the kind's, not the button's.
+JumpButton read_jump_button_keys(const YAML::Node& entry, const JumpButtonDefaults& d);
+// Places the button, wires its click on its frame and writes its handler.
+void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out);
 
 // Handler families number their members: "fl_ClickToPlayStopSound_2" has the
 // suffix "_2", which its flag and slot share.
