@@ -14,9 +14,6 @@
 #include "runtime/sound_toggle.h"
 #include "runtime/reference_classes.h"
 #include "runtime/scene_clip.h"
-#include "runtime/yaml_text.h"
-#include "engine/shape_reader.h"
-#include "engine/step_reader.h"
 
 namespace runtime {
 
@@ -28,11 +25,6 @@ engine::build::Destination destination_of(const YAML::Node& n, const std::string
   bool digits = n.Tag() != "!" && s.find_first_not_of("0123456789") == std::string::npos && s.size() < 7;
   if (digits) return engine::build::frame(whole_of(n, what, 1, 100000));
   return engine::build::label(s);
-}
-
-std::string destination_text_of(const YAML::Node& n, const std::string& what) {
-  auto d = destination_of(n, what);
-  return d.label.empty() ? std::to_string(d.frame) : quote(d.label);
 }
 
 const std::set<std::string> kCommonKeys = {"kind", "frames", "labels", "picture", "place", "scripts", "handlers"};
@@ -52,33 +44,6 @@ Cue cue_of(const YAML::Node& n, const std::string& what, bool default_stop_all) 
   if (c.stop_all_before && c.frame < 2) fail(n, what + ": a cue on frame 1 has no frame before it to stop all sounds");
   return c;
 }
-
-namespace {
-
-// Steps and pictures that a kind still writes as text.
-engine::Script script_of_text(const std::string& yaml) {
-  engine::NodeBudget budget;
-  return engine::read_script(parse_yaml("[" + yaml + "]", 0), budget);
-}
-
-engine::Picture picture_of_text(const std::string& yaml) {
-  engine::NodeBudget budget;
-  return engine::read_picture(parse_yaml(yaml, 0), budget);
-}
-
-}  // namespace
-
-void ClassBuilder::step(int frame, const std::string& yaml) {
-  for (auto& s : script_of_text(yaml)) step(frame, s);
-}
-
-void ClassBuilder::handler(const std::string& name, const std::string& yaml) {
-  for (auto& s : script_of_text(yaml)) handler(name, s);
-}
-
-void ClassBuilder::picture(const std::string& yaml) { picture(picture_of_text(yaml)); }
-void ClassBuilder::over(const std::string& yaml) { over(picture_of_text(yaml)); }
-void ClassBuilder::down(const std::string& yaml) { down(picture_of_text(yaml)); }
 
 void ClassBuilder::cue(const Cue& c) {
   namespace b = engine::build;

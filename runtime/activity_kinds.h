@@ -25,8 +25,6 @@ constexpr int kToEnd = 100000;  // a placement that runs to the clip's last fram
 
 // A jump destination: a plain whole number is a frame, anything else a label.
 engine::build::Destination destination_of(const YAML::Node& n, const std::string& what);
-// The same as step text, for kinds that still write steps as text.
-std::string destination_text_of(const YAML::Node& n, const std::string& what);
 
 // The keys that every activity kind accepts besides its own: the clip's
 // timeline length, extra labels, a picture in place of the default one, extra
@@ -60,11 +58,9 @@ class ClassBuilder {
   void require_label(const std::string& label, const YAML::Node& at) { required_.emplace_back(label, at); }
   // Appends one step to the script of `frame`.
   void step(int frame, engine::Step s) { def_.step(frame, std::move(s)); }
-  void step(int frame, const std::string& yaml);
   void cue(const Cue& c);
   // Appends one step to a handler (created on first use).
   void handler(const std::string& name, engine::Step s) { def_.handler(name, std::move(s)); }
-  void handler(const std::string& name, const std::string& yaml);
   bool has_handler(const std::string& name) const { return def_.has_handler(name); }
   // A child: frames "all" (from 0) or [from, to].
   void place(const std::string& instance, const std::string& cls, double x, double y,
@@ -72,9 +68,6 @@ class ClassBuilder {
   void picture(engine::Picture p) { def_.picture(std::move(p)); }
   void over(engine::Picture p) { def_.over(std::move(p)); }
   void down(engine::Picture p) { def_.down(std::move(p)); }
-  void picture(const std::string& yaml);
-  void over(const std::string& yaml);
-  void down(const std::string& yaml);
 
   // Merges the module entry's common keys and hands the class to `out`.
   void finish(const YAML::Node& entry, engine::KindOutput& out);
