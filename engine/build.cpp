@@ -33,6 +33,7 @@ void stamp(Script& script, int line) {
     if (!s.line) s.line = line;
     stamp(s.then_steps, line);
     stamp(s.else_steps, line);
+    stamp(s.default_steps, line);
     for (auto& [k, c] : s.cases) stamp(c, line);
   }
 }
@@ -47,6 +48,8 @@ NumberSource number(double value) {
 NumberSource field(const std::string& name) { return source(NumberSource::Kind::Field, name); }
 NumberSource x_of(const std::string& path) { return source(NumberSource::Kind::XOf, path); }
 NumberSource y_of(const std::string& path) { return source(NumberSource::Kind::YOf, path); }
+NumberSource mouse_x() { return source(NumberSource::Kind::MouseX, ""); }
+NumberSource mouse_y() { return source(NumberSource::Kind::MouseY, ""); }
 
 Destination label(const std::string& name) { return {name, 0}; }
 Destination frame(int number) { return {"", number}; }
@@ -182,7 +185,23 @@ Step switch_on(const std::string& field, std::map<long long, Script> cases, Scri
   Step s = op(Op::Switch, on);
   s.field = field;
   s.cases = std::move(cases);
-  s.else_steps = std::move(default_steps);
+  s.default_steps = std::move(default_steps);
+  return s;
+}
+
+Step move_to(const std::string& on, NumberSource x, NumberSource y) {
+  Step s = op(Op::MoveTo, on);
+  s.x = std::move(x);
+  s.y = std::move(y);
+  return s;
+}
+
+Step line_to(const std::string& on, NumberSource x, NumberSource y, double width, Color color) {
+  Step s = op(Op::LineTo, on);
+  s.x = std::move(x);
+  s.y = std::move(y);
+  s.width = width;
+  s.color = color;
   return s;
 }
 

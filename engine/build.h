@@ -19,6 +19,8 @@ NumberSource number(double value);
 NumberSource field(const std::string& name);
 NumberSource x_of(const std::string& path);
 NumberSource y_of(const std::string& path);
+NumberSource mouse_x();
+NumberSource mouse_y();
 
 // Where a jump goes: a label, or a frame.
 struct Destination {
@@ -64,6 +66,9 @@ Step call(const std::string& handler);
 // Runs the case whose number the field holds, else the default steps.
 Step switch_on(const std::string& field, std::map<long long, Script> cases, Script default_steps = {},
                const std::string& on = "");
+// Drawing into the layer of `on`: the pen moves to (x, y), or draws a line there.
+Step move_to(const std::string& on, NumberSource x, NumberSource y);
+Step line_to(const std::string& on, NumberSource x, NumberSource y, double width, Color color);
 
 // Shapes of a picture. Colours are 0xRRGGBBAA; `colour("#rrggbb")` reads
 // the written form.

@@ -14,9 +14,6 @@
 #include "runtime/sound_toggle.h"
 #include "runtime/reference_classes.h"
 #include "runtime/scene_clip.h"
-#include "runtime/yaml_text.h"
-#include "engine/shape_reader.h"
-#include "engine/step_reader.h"
 
 namespace runtime {
 
@@ -28,11 +25,6 @@ engine::build::Destination destination_of(const YAML::Node& n, const std::string
   bool digits = n.Tag() != "!" && s.find_first_not_of("0123456789") == std::string::npos && s.size() < 7;
   if (digits) return engine::build::frame(whole_of(n, what, 1, 100000));
   return engine::build::label(s);
-}
-
-std::string destination_text_of(const YAML::Node& n, const std::string& what) {
-  auto d = destination_of(n, what);
-  return d.label.empty() ? std::to_string(d.frame) : quote(d.label);
 }
 
 const std::set<std::string> kCommonKeys = {"kind", "frames", "labels", "picture", "place", "scripts", "handlers"};
@@ -52,33 +44,6 @@ Cue cue_of(const YAML::Node& n, const std::string& what, bool default_stop_all) 
   if (c.stop_all_before && c.frame < 2) fail(n, what + ": a cue on frame 1 has no frame before it to stop all sounds");
   return c;
 }
-
-namespace {
-
-// Steps and pictures that a kind still writes as text.
-engine::Script script_of_text(const std::string& yaml) {
-  engine::NodeBudget budget;
-  return engine::read_script(parse_yaml("[" + yaml + "]", 0), budget);
-}
-
-engine::Picture picture_of_text(const std::string& yaml) {
-  engine::NodeBudget budget;
-  return engine::read_picture(parse_yaml(yaml, 0), budget);
-}
-
-}  // namespace
-
-void ClassBuilder::step(int frame, const std::string& yaml) {
-  for (auto& s : script_of_text(yaml)) step(frame, s);
-}
-
-void ClassBuilder::handler(const std::string& name, const std::string& yaml) {
-  for (auto& s : script_of_text(yaml)) handler(name, s);
-}
-
-void ClassBuilder::picture(const std::string& yaml) { picture(picture_of_text(yaml)); }
-void ClassBuilder::over(const std::string& yaml) { over(picture_of_text(yaml)); }
-void ClassBuilder::down(const std::string& yaml) { down(picture_of_text(yaml)); }
 
 void ClassBuilder::cue(const Cue& c) {
   namespace b = engine::build;
@@ -143,8 +108,11 @@ void ClassBuilder::finish(const YAML::Node& entry, engine::KindOutput& out) {
   out.add_class(def_.finish());
 }
 
-ButtonSpec button_of(const YAML::Node& n, const std::string& instance, const std::string& default_caption, double w,
-                     double h) {
+namespace {
+
+// The face of a button: at, caption, class and size.
+ButtonSpec face_of(const YAML::Node& n, const std::string& instance, const std::string& default_caption, double w,
+                   double h) {
   ButtonSpec s;
   s.instance = instance;
   s.caption = default_caption;
@@ -154,6 +122,15 @@ ButtonSpec button_of(const YAML::Node& n, const std::string& instance, const std
   if (n["caption"]) s.caption = text_of(n["caption"], instance + " caption");
   if (n["class"]) s.cls = text_of(n["class"], instance + " class");
   if (n["size"]) std::tie(s.w, s.h) = point_of(n["size"], instance + " size");
+  return s;
+}
+
+}  // namespace
+
+ButtonSpec button_of(const YAML::Node& n, const std::string& instance, const std::string& default_caption, double w,
+                     double h) {
+  ButtonSpec s = face_of(n, instance, default_caption, w, h);
+  if (!n || !n.IsMap()) return s;
   if (YAML::Node f = n["frames"]) {
     if (f.IsSequence() && f.size() == 2) s.from = whole_of(f[0], "first frame"), s.to = whole_of(f[1], "last frame");
     else s.from = s.to = whole_of(f, instance + " frames");
@@ -175,30 +152,49 @@ void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out,
   b.place(s.instance, cls, s.x, s.y, s.from, s.to);
 }
 
-int wire_jump_button(ClassBuilder& b, const YAML::Node& n, const JumpButtonDefaults& d, engine::KindOutput& out) {
-  if (!n.IsMap()) fail(n, d.what + " must be a mapping");
-  check_keys(n, {"button", "handler", "to", "action", "frame", "at", "caption", "class", "size", "frames"}, d.what);
-  std::string button = n["button"] ? text_of(n["button"], d.what + " button") : d.button;
-  std::string handler = n["handler"] ? text_of(n["handler"], d.what + " handler") : d.handler;
-  if (button.empty()) fail(n, d.what + " needs button: its instance name");
-  if (handler.empty()) fail(n, d.what + " needs handler: its handler name");
-  if (!n["to"]) fail(n, d.what + " needs to: the label (or frame) it jumps to");
-  engine::build::Destination to = destination_of(n["to"], d.what + " to");
-  if (d.on.empty() && !to.label.empty()) b.require_label(to.label, n["to"]);
-  bool play = true;
-  if (n["action"]) {
-    std::string a = text_of(n["action"], d.what + " action");
-    if (a != "play" && a != "stop") fail(n["action"], d.what + " action is play or stop");
-    play = a == "play";
+namespace {
+
+JumpButton read_jump(const YAML::Node& n, const JumpButtonDefaults& d, bool own_entry) {
+  const bool empty = !n || n.IsNull();
+  if (own_entry && !(empty && d.empty_is_defaults)) {
+    if (!n.IsMap()) fail(n, d.what + " must be a mapping");
+    check_keys(n, {"button", "handler", "to", "action", "frame", "at", "caption", "class", "size", "frames"}, d.what);
   }
-  int frame = n["frame"] ? whole_of(n["frame"], d.what + " frame") : d.frame;
-  ButtonSpec spec = button_of(n, button, d.caption, d.w, d.h);
-  if (!spec.from) spec.from = frame, spec.to = kToEnd;
-  place_button(b, spec, out, d.style);
-  b.step(frame, engine::build::wire(button, "click", handler));
-  if (b.has_handler(handler)) fail(n, "handler " + handler + " is used twice");
-  b.handler(handler, play ? engine::build::goto_and_play(to, d.on) : engine::build::goto_and_stop(to, d.on));
-  return frame;
+  auto key = [&](const char* k) { return n ? n[k] : n; };
+  JumpButton j;
+  std::string button = key("button") ? text_of(key("button"), d.what + " button") : d.button;
+  j.handler = key("handler") ? text_of(key("handler"), d.what + " handler") : d.handler;
+  if (button.empty()) fail(n, d.what + " needs button: its instance name");
+  if (j.handler.empty()) fail(n, d.what + " needs handler: its handler name");
+  if (key("to")) j.to = destination_of(key("to"), d.what + " to"), j.to_node = key("to");
+  else if (d.to) j.to = *d.to;
+  else fail(n, d.what + " needs to: the label (or frame) it jumps to");
+  if (own_entry && key("action")) {
+    std::string a = text_of(key("action"), d.what + " action");
+    if (a != "play" && a != "stop") fail(key("action"), d.what + " action is play or stop");
+    j.play = a == "play";
+  }
+  j.frame = key("frame") ? whole_of(key("frame"), d.what + " frame") : d.frame;
+  j.spec = own_entry ? button_of(n, button, d.caption, d.w, d.h) : face_of(n, button, d.caption, d.w, d.h);
+  if (!j.spec.from) j.spec.from = d.from_first_frame ? 1 : j.frame, j.spec.to = kToEnd;
+  j.on = d.on;
+  j.style = d.style;
+  return j;
+}
+
+}  // namespace
+
+JumpButton read_jump_button(const YAML::Node& n, const JumpButtonDefaults& d) { return read_jump(n, d, true); }
+
+JumpButton read_jump_button_keys(const YAML::Node& entry, const JumpButtonDefaults& d) {
+  return read_jump(entry, d, false);
+}
+
+void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out) {
+  if (j.on.empty() && !j.to.label.empty()) b.require_label(j.to.label, j.to_node);
+  place_button(b, j.spec, out, j.style);
+  b.step(j.frame, engine::build::wire(j.spec.instance, "click", j.handler));
+  b.handler(j.handler, j.play ? engine::build::goto_and_play(j.to, j.on) : engine::build::goto_and_stop(j.to, j.on));
 }
 
 std::optional<std::string> suffix_of(const std::string& handler, const std::string& family) {

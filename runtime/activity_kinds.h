@@ -25,8 +25,6 @@ constexpr int kToEnd = 100000;  // a placement that runs to the clip's last fram
 
 // A jump destination: a plain whole number is a frame, anything else a label.
 engine::build::Destination destination_of(const YAML::Node& n, const std::string& what);
-// The same as step text, for kinds that still write steps as text.
-std::string destination_text_of(const YAML::Node& n, const std::string& what);
 
 // The keys that every activity kind accepts besides its own: the clip's
 // timeline length, extra labels, a picture in place of the default one, extra
@@ -60,11 +58,9 @@ class ClassBuilder {
   void require_label(const std::string& label, const YAML::Node& at) { required_.emplace_back(label, at); }
   // Appends one step to the script of `frame`.
   void step(int frame, engine::Step s) { def_.step(frame, std::move(s)); }
-  void step(int frame, const std::string& yaml);
   void cue(const Cue& c);
   // Appends one step to a handler (created on first use).
   void handler(const std::string& name, engine::Step s) { def_.handler(name, std::move(s)); }
-  void handler(const std::string& name, const std::string& yaml);
   bool has_handler(const std::string& name) const { return def_.has_handler(name); }
   // A child: frames "all" (from 0) or [from, to].
   void place(const std::string& instance, const std::string& cls, double x, double y,
@@ -72,9 +68,6 @@ class ClassBuilder {
   void picture(engine::Picture p) { def_.picture(std::move(p)); }
   void over(engine::Picture p) { def_.over(std::move(p)); }
   void down(engine::Picture p) { def_.down(std::move(p)); }
-  void picture(const std::string& yaml);
-  void over(const std::string& yaml);
-  void down(const std::string& yaml);
 
   // Merges the module entry's common keys and hands the class to `out`.
   void finish(const YAML::Node& entry, engine::KindOutput& out);
@@ -106,16 +99,34 @@ void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out,
 // A button whose click jumps a timeline (the clip's own, or its parent's
 // with on: parent) to a label or frame and plays or stops it. The entry's
 // keys: button, handler, to, action (play|stop), frame (the wiring frame),
-// at, caption, class, size, frames. Returns the wiring frame.
+// at, caption, class, size, frames. Every default has an initializer, so a
+// kind names only those it changes.
 struct JumpButtonDefaults {
-  std::string what;
-  std::string button, handler;
-  std::string on;  // "" (the clip itself) or "parent"
+  std::string what{};
+  std::string button{}, handler{};
+  std::string on{};  // "" (the clip itself) or "parent"
   int frame = 1;
-  std::string caption, style = "replay";
+  std::string caption{}, style = "replay";
   double w = 44, h = 44;
+  std::optional<engine::build::Destination> to{};  // when the entry gives none
+  bool from_first_frame = false;   // placed from frame 1, not from the wiring frame
+  bool empty_is_defaults = false;  // an absent or empty entry takes every default
 };
-int wire_jump_button(ClassBuilder& b, const YAML::Node& n, const JumpButtonDefaults& d, engine::KindOutput& out);
+struct JumpButton {
+  ButtonSpec spec;
+  std::string handler;
+  engine::build::Destination to;
+  YAML::Node to_node;  // where the entry names `to`, for a label the clip must have
+  bool play = true;
+  int frame = 1;  // the wiring frame
+  std::string on, style;
+};
+JumpButton read_jump_button(const YAML::Node& n, const JumpButtonDefaults& d);
+// The button's keys written in the kind's own entry, which has checked them:
+// action and frames there are the kind's, not the button's.
+JumpButton read_jump_button_keys(const YAML::Node& entry, const JumpButtonDefaults& d);
+// Places the button, wires its click on its frame and writes its handler.
+void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out);
 
 // Handler families number their members: "fl_ClickToPlayStopSound_2" has the
 // suffix "_2", which its flag and slot share.

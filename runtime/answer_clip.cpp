@@ -10,26 +10,29 @@ namespace make = engine::build;
 
 namespace {
 
-engine::Picture picture_of(const YAML::Node& e, int last) {
-  std::string word = e["word"] ? text_of(e["word"], "word") : "";
-  std::string mark = e["mark"] ? text_of(e["mark"], "mark") : (word.empty() ? "none" : "word");
+struct Face {
+  std::string mark, word;
+};
+
+Face face_of(const YAML::Node& e) {
+  Face f;
+  f.word = e["word"] ? text_of(e["word"], "word") : "";
+  f.mark = e["mark"] ? text_of(e["mark"], "mark") : (f.word.empty() ? "none" : "word");
   static const std::set<std::string> marks{"tick", "cross", "happy", "sad", "word", "none"};
-  if (!marks.count(mark)) fail(e["mark"], "mark is tick, cross, happy, sad, word or none");
-  return activity_pictures::answer(mark, word, last);
+  if (!marks.count(f.mark)) fail(e["mark"], "mark is tick, cross, happy, sad, word or none");
+  return f;
+}
+
+engine::Picture picture_of(const YAML::Node& e, int last) {
+  Face f = face_of(e);
+  return activity_pictures::answer(f.mark, f.word, last);
 }
 
 void expand_answer(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
   check_keys(e, with_common({"stop", "mark", "word", "cue"}), "answer_clip " + name);
+  AnswerClipPlan p = read_answer_clip(e);
   ClassBuilder b(name);
-  int stop = e["stop"] ? whole_of(e["stop"], "stop", 2) : 12;
-  b.step(1, make::stop());
-  if (YAML::Node c = e["cue"]) {
-    Cue cue = cue_of(c, "cue", false);
-    if (cue.frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");
-    b.cue(cue);
-  }
-  b.step(stop, make::stop());
-  b.picture(picture_of(e, stop));
+  build_answer_clip(b, p);
   b.finish(e, out);
 }
 
@@ -54,29 +57,29 @@ void expand_step(const std::string& name, const YAML::Node& e, engine::KindOutpu
 
 }  // namespace
 
+AnswerClipPlan read_answer_clip(const YAML::Node& n) {
+  AnswerClipPlan p;
+  if (n["stop"]) p.stop = whole_of(n["stop"], "stop", 2);
+  if (YAML::Node c = n["cue"]) {
+    p.cue = cue_of(c, "cue", false);
+    if (p.cue->frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");
+  }
+  Face f = face_of(n);
+  p.mark = f.mark;
+  p.word = f.word;
+  return p;
+}
+
+void build_answer_clip(ClassBuilder& b, const AnswerClipPlan& p) {
+  b.step(1, make::stop());
+  if (p.cue) b.cue(*p.cue);
+  b.step(p.stop, make::stop());
+  b.picture(activity_pictures::answer(p.mark, p.word, p.stop));
+}
+
 void register_answer_clip(engine::KindRegistry& kinds) {
   kinds.add_kind("answer_clip", expand_answer);
   kinds.add_kind("step_clip", expand_step);
-}
-
-AnswerClipPlan read_answer_clip(const YAML::Node& e) {
-  AnswerClipPlan plan;
-  if (e["stop"]) plan.stop = whole_of(e["stop"], "stop", 2);
-  if (YAML::Node c = e["cue"]) {
-    plan.cue = cue_of(c, "cue", false);
-    if (plan.cue->frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");
-  }
-  plan.picture = picture_of(e, plan.stop);
-  return plan;
-}
-
-void build_answer_clip(const std::string& name, const AnswerClipPlan& plan, engine::KindOutput& out) {
-  ClassBuilder b(name);
-  b.step(1, make::stop());
-  if (plan.cue) b.cue(*plan.cue);
-  b.step(plan.stop, make::stop());
-  b.picture(plan.picture);
-  b.finish(out);
 }
 
 }  // namespace runtime

@@ -22,16 +22,19 @@
 #include "runtime/activity_kinds.h"
 
 namespace runtime {
+
 void register_answer_clip(engine::KindRegistry& kinds);
 
-// An answer clip that another kind makes for a child it starts: what an
-// answer_clip entry would say, read from that kind's parameters.
+// What an answer clip says: its stop frame, its cue and its default picture.
 struct AnswerClipPlan {
   int stop = 12;
   std::optional<activity::Cue> cue;
-  engine::Picture picture;
+  std::string mark = "none", word;
 };
-// Reads stop, mark, word and cue of `params`; its other keys are the caller's.
-AnswerClipPlan read_answer_clip(const YAML::Node& params);
-void build_answer_clip(const std::string& name, const AnswerClipPlan& plan, engine::KindOutput& out);
-}
+// Reads stop, cue, mark and word of `n`; its other keys are the caller's.
+AnswerClipPlan read_answer_clip(const YAML::Node& n);
+// The answer clip's frames and picture, for a class of the kind or one that
+// another kind brings along.
+void build_answer_clip(activity::ClassBuilder& b, const AnswerClipPlan& p);
+
+}  // namespace runtime

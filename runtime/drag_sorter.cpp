@@ -1,236 +1,174 @@
 #include "runtime/drag_sorter.h"
 
+#include <map>
+
 #include "runtime/activity_kinds.h"
 #include "runtime/activity_pictures.h"
-#include "runtime/yaml_text.h"
+#include "runtime/drag_plan.h"
 
 namespace runtime {
 
 using namespace activity;
+namespace make = engine::build;
 
 namespace {
 
-enum class Form { Sorter, Matcher, Snapping };
-
-struct Item {
-  std::string name, target, release;
-  std::vector<std::string> answers;
-  int home = 0;
-};
-
-// item_a → 1 … item_l → 12; 0 for any other name.
-int letter_of(const std::string& name) {
-  if (name.size() == 6 && name.rfind("item_", 0) == 0 && name[5] >= 'a' && name[5] <= 'z') return name[5] - 'a' + 1;
-  return 0;
-}
-
-// Places a child with a default picture unless the entry names a class.
-void place_child(ClassBuilder& b, const YAML::Node& n, const std::string& name, engine::KindOutput& out,
-                 const std::string& picture_kind) {
-  auto [x, y] = n["at"] ? point_of(n["at"], name + " at") : std::pair<double, double>{0, 0};
-  std::string cls;
-  if (n["class"]) {
-    cls = text_of(n["class"], name + " class");
-  } else {
-    auto [w, h] = n["size"] ? point_of(n["size"], name + " size")
-                            : (picture_kind == "item" ? std::pair<double, double>{100, 40}
-                                                      : std::pair<double, double>{130, 56});
-    std::string word = n["word"] ? text_of(n["word"], name + " word") : "";
-    cls = b.name() + "__" + name;
-    ClassBuilder c(cls);
-    c.picture(picture_kind == "item" ? activity_pictures::drag_item(word, w, h)
-                                     : activity_pictures::drop_target(word, w, h));
-    c.finish(out);
+// Places a target or an item, with a class of its default picture unless it
+// names a class of its own.
+void place_child(ClassBuilder& b, const DragChild& c, bool item, engine::KindOutput& out) {
+  std::string cls = c.cls;
+  if (cls.empty()) {
+    cls = b.name() + "__" + c.name;
+    ClassBuilder face(cls);
+    face.picture(item ? activity_pictures::drag_item(c.word, c.w, c.h) : activity_pictures::drop_target(c.word, c.w, c.h));
+    face.finish(out);
   }
-  int from = 0, to = 0;
-  if (YAML::Node f = n["frames"]) {
-    if (!f.IsSequence() || f.size() != 2) fail(f, name + " frames is [from, to]");
-    from = whole_of(f[0], "frames"), to = whole_of(f[1], "frames");
+  b.place(c.name, cls, c.at.x, c.at.y, c.at.from, c.at.to);
+}
+
+void place_answer(ClassBuilder& b, const DragAnswer& a, engine::KindOutput& out) {
+  std::string cls = a.cls;
+  if (cls.empty()) {
+    cls = b.name() + "__" + a.name;
+    ClassBuilder clip(cls);
+    build_answer_clip(clip, a.clip);
+    clip.finish(out);
   }
-  b.place(name, cls, x, y, from, to);
+  b.place(a.name, cls, a.at.x, a.at.y, a.at.from, a.at.to);
 }
 
-std::string table_of(const std::vector<Item>& items, bool to_self) {
-  std::string t = "{";
-  for (size_t i = 0; i < items.size(); ++i)
-    t += (i ? ", " : "") + quote(items[i].name) + ": " + quote(to_self ? items[i].name : items[i].target);
-  return t + "}";
+// Targets first, then answer clips, then the items above them all.
+void place_children(ClassBuilder& b, const DragPlan& p, engine::KindOutput& out) {
+  for (auto& t : p.targets) place_child(b, t, false, out);
+  for (auto& a : p.answers) place_answer(b, a, out);
+  for (auto& it : p.items) place_child(b, it.child, true, out);
 }
 
-void expand(Form form, const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
-  std::string what = (form == Form::Sorter ? "drag_sorter " : form == Form::Matcher ? "drag_matcher " : "snapping_matcher ") + name;
-  std::set<std::string> keys{"setup", "stop", "items", "targets", "answers", "replay"};
-  if (form != Form::Snapping) keys.insert("press");
-  if (form == Form::Matcher) keys.insert({"count", "guard"});
-  check_keys(e, with_common(keys), what);
+// The set-up frame: the replay button's wiring before the stop, the count,
+// the homes of the items, then their press and release wiring.
+void build_setup(ClassBuilder& b, const DragPlan& p, engine::KindOutput& out) {
+  const bool snapping = p.form == DragForm::Snapping;
+  if (p.replay) wire_jump_button(b, *p.replay, out);
+  if (p.stop) b.step(p.setup, make::stop());
+  if (p.count) {
+    b.require_label(p.count->label, p.count->where);
+    b.step(p.setup, make::set("count", 0.0));
+  }
+  if (!snapping)
+    for (auto& it : p.items) {
+      const std::string home = "alphabet" + std::to_string(it.home);
+      b.step(p.setup, make::set_number(home + "X", make::x_of(it.child.name)));
+      b.step(p.setup, make::set_number(home + "Y", make::y_of(it.child.name)));
+    }
+  for (auto& it : p.items) {
+    b.step(p.setup, make::wire(it.child.name, "press", p.press));
+    b.step(p.setup, make::wire(it.child.name, "release", snapping ? "stopit" : it.release));
+    if (!snapping) b.step(p.setup, make::hand_cursor(it.child.name));
+  }
+}
+
+// Each item's name to itself, or to its target.
+std::map<std::string, std::string> table_of(const std::vector<DragItem>& items, bool to_self) {
+  std::map<std::string, std::string> t;
+  for (auto& it : items) t[it.child.name] = to_self ? it.child.name : it.target;
+  return t;
+}
+
+// The matchers remember the item pressed last: its release alone acts, so a
+// release that no press on it began (or a second release) is a miss that
+// leaves it be.
+void remember_pressed(ClassBuilder& b, const DragPlan& p) {
+  b.handler(p.press, make::set("dragging", std::string()));
+  b.handler(p.press, make::map_name("@target", "dragging", table_of(p.items, true)));
+}
+
+// The matchers choose the target at the press, from the item's name.
+void choose_target(ClassBuilder& b, const DragPlan& p) {
+  b.handler(p.press, make::call("matchToTarget"));
+  b.handler("matchToTarget", make::map_name("@target", p.chosen, table_of(p.items, false)));
+}
+
+// A drop on `target` hides the item, plays its answers and counts it; a miss
+// sends it home.
+engine::Step judge_drop(const DragPlan& p, const DragItem& it, const std::string& target) {
+  const std::string& name = it.child.name;
+  engine::Script hit{make::hide(name)};
+  for (auto& a : it.answers) hit.push_back(make::play(a));
+  if (p.count) hit.push_back(make::add_one("count"));
+  const std::string home = "alphabet" + std::to_string(it.home);
+  engine::Script miss{make::set_position(name, make::field(home + "X"), make::field(home + "Y"))};
+  return make::if_then(make::hit(name, target), hit, miss);
+}
+
+void build_sorter(ClassBuilder& b, const DragPlan& p) {
+  b.handler(p.press, make::start_drag("@target"));
+  b.handler(p.press, make::raise("@target"));
+  for (auto& it : p.items) {
+    b.handler(it.release, make::stop_drag());
+    b.handler(it.release, judge_drop(p, it, it.target));
+  }
+}
+
+void build_matcher(ClassBuilder& b, const DragPlan& p) {
+  b.handler(p.press, make::start_drag("@target"));
+  b.handler(p.press, make::raise("@target"));
+  if (p.guard) remember_pressed(b, p);
+  choose_target(b, p);
+  for (auto& it : p.items) {
+    engine::Step judge = judge_drop(p, it, "$" + p.chosen);
+    if (!p.guard) {
+      b.handler(it.release, make::stop_drag());
+      b.handler(it.release, judge);
+    } else {
+      if (!b.has_handler(it.release)) b.handler(it.release, make::stop_drag());
+      b.handler(it.release, make::if_then(make::equals("dragging", it.child.name), {judge}));
+      b.handler(it.release, make::set("dragging", std::string()));
+    }
+    if (p.count)
+      b.handler(it.release, make::if_then(make::equals("count", static_cast<double>(p.count->total)),
+                                           {make::goto_and_play(make::label(p.count->label))}));
+  }
+}
+
+// The press keeps where the item stood; a hit snaps it onto the chosen
+// target, a miss puts it back.
+void build_snapping(ClassBuilder& b, const DragPlan& p) {
+  b.handler(p.press, make::set_number("origX", make::x_of("@target")));
+  b.handler(p.press, make::set_number("origY", make::y_of("@target")));
+  b.handler(p.press, make::raise("@target"));
+  b.handler(p.press, make::start_drag("@target"));
+  remember_pressed(b, p);
+  choose_target(b, p);
+  const std::string target = "$" + p.chosen;
+  for (auto& it : p.items) {
+    const std::string& name = it.child.name;
+    engine::Step snap = make::if_then(make::hit(name, target),
+                                      {make::set_position(name, make::x_of(target), make::y_of(target))},
+                                      {make::set_position(name, make::field("origX"), make::field("origY"))});
+    if (!b.has_handler("stopit")) b.handler("stopit", make::stop_drag());
+    b.handler("stopit", make::if_then(make::equals("dragging", name), {snap}));
+  }
+  b.handler("stopit", make::set("dragging", std::string()));
+}
+
+void expand(DragForm form, const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+  DragPlan p = read_drag_plan(form, name, e);
   ClassBuilder b(name);
-  int setup = e["setup"] ? whole_of(e["setup"], "setup") : (form == Form::Snapping ? 2 : 1);
-  b.need_frames(setup);
-  bool stop = e["stop"] ? flag_of(e["stop"], "stop") : true;
-  std::string press = form == Form::Snapping ? "moveit" : e["press"] ? text_of(e["press"], "press") : "drag";
-  if (press != "drag" && press != "drag1" && press != "moveit") fail(e["press"], "press is drag or drag1");
-  const std::string chosen = form == Form::Snapping ? "dropPlace" : "drop";
-  // Matchers remember the item pressed last and judge only its release.
-  const bool guard = form != Form::Sorter && (!e["guard"] || flag_of(e["guard"], "guard"));
-
-  // Targets first, then answer clips, then the items above them all.
-  if (YAML::Node t = e["targets"]) {
-    if (!t.IsSequence()) fail(t, "targets must be a list");
-    for (auto n : t) {
-      check_keys(n, {"name", "at", "word", "size", "class", "frames"}, "a target");
-      place_child(b, n, text_of(n["name"], "target name"), out, "target");
-    }
-  }
-  if (YAML::Node a = e["answers"]) {
-    if (!a.IsSequence()) fail(a, "answers must be a list");
-    for (auto n : a) {
-      check_keys(n, {"name", "at", "mark", "word", "stop", "frames", "cue", "class"}, "an answer");
-      std::string an = text_of(n["name"], "answer name");
-      std::string cname;
-      if (n["class"]) {
-        for (const char* k : {"mark", "word", "stop", "cue"})
-          if (n[k]) fail(n[k], std::string("an answer with a class of its own takes no ") + k);
-        cname = text_of(n["class"], an + " class");
-      } else {
-        YAML::Node cls(YAML::NodeType::Map);
-        cls["kind"] = "answer_clip";
-        for (const char* k : {"mark", "word", "stop", "cue"})
-          if (n[k]) cls[k] = n[k];
-        cname = name + "__" + an;
-        out.add_class(cname, cls);
-      }
-      auto [x, y] = n["at"] ? point_of(n["at"], an + " at") : std::pair<double, double>{0, 0};
-      int from = 0, to = 0;
-      if (YAML::Node f = n["frames"]) {
-        if (!f.IsSequence() || f.size() != 2) fail(f, an + " frames is [from, to]");
-        from = whole_of(f[0], "frames"), to = whole_of(f[1], "frames");
-      }
-      b.place(an, cname, x, y, from, to);
-    }
-  }
-  YAML::Node list = e["items"];
-  if (!list || !list.IsSequence() || list.size() == 0) fail(e, what + " needs items: a list");
-  std::vector<Item> items;
-  std::set<std::string> names;
-  for (auto n : list) {
-    check_keys(n, {"name", "target", "answers", "at", "word", "size", "class", "frames", "release", "home"}, "an item");
-    Item it;
-    it.name = text_of(n["name"], "item name");
-    if (!names.insert(it.name).second) fail(n, "item " + it.name + " is listed twice");
-    int letter = letter_of(it.name);
-    int number = static_cast<int>(items.size()) + 1;
-    if (form == Form::Snapping) {
-      if (n["release"] || n["home"] || n["answers"]) fail(n, "a snapping matcher's items have no release, home or answers");
-      it.target = n["target"] ? text_of(n["target"], "target") : "mov_" + std::to_string(number);
-    } else {
-      if (!letter && (!n["release"] || !n["home"])) fail(n, "item " + it.name + ": a name other than item_a … needs release and home");
-      it.release = n["release"] ? text_of(n["release"], "release") : std::string("item") + char('A' + letter - 1) + "Release";
-      it.home = n["home"] ? whole_of(n["home"], "home") : letter;
-      if (n["target"]) it.target = text_of(n["target"], "target");
-      else if (form == Form::Matcher) it.target = "hit_" + std::to_string(letter ? letter : number);
-      else fail(n, "item " + it.name + " needs target: its one target");
-      it.answers = n["answers"] ? texts_of(n["answers"], "answers") : std::vector<std::string>{};
-    }
-    place_child(b, n, it.name, out, "item");
-    items.push_back(it);
-  }
-
-  // Replay button: wired on the set-up frame before the stop.
-  if (YAML::Node r = e["replay"]) {
-    JumpButtonDefaults d{"replay", form == Form::Snapping ? "reloadBtn" : "", form == Form::Snapping ? "fl_ClickToGoToAndPlayFromFrame_53" : "",
-                         "", setup, "", "replay", 40, 40};
-    YAML::Node rr = YAML::Clone(r);
-    if (!rr["frame"]) rr["frame"] = setup;
-    if (!rr["to"] && form == Form::Snapping) rr["to"] = 1;
-    YAML::Node place_all = rr;
-    if (!place_all["frames"]) {
-      YAML::Node f(YAML::NodeType::Sequence);
-      f.push_back(1);
-      f.push_back(kToEnd);
-      place_all["frames"] = f;
-    }
-    wire_jump_button(b, place_all, d, out);
-  }
-  if (stop) b.step(setup, "stop");
-  std::string count_label;
-  int total = 0;
-  if (YAML::Node c = e["count"]) {
-    check_keys(c, {"total", "label"}, "count");
-    total = whole_of(c["total"], "count total");
-    count_label = c["label"] ? text_of(c["label"], "count label") : "play";
-    b.require_label(count_label, c);
-    b.step(setup, "{set: {field: count, value: 0}}");
-  }
-  for (auto& it : items) {
-    if (form == Form::Snapping) continue;
-    b.step(setup, "{set: {field: alphabet" + std::to_string(it.home) + "X, number: {x_of: " + quote(it.name) + "}}}");
-    b.step(setup, "{set: {field: alphabet" + std::to_string(it.home) + "Y, number: {y_of: " + quote(it.name) + "}}}");
-  }
-  for (auto& it : items) {
-    b.step(setup, "{wire: {control: " + quote(it.name) + ", event: press, handler: " + press + "}}");
-    b.step(setup, "{wire: {control: " + quote(it.name) + ", event: release, handler: " +
-                      quote(form == Form::Snapping ? "stopit" : it.release) + "}}");
-    if (form != Form::Snapping) b.step(setup, "{hand_cursor: " + quote(it.name) + "}");
-  }
-
-  // Press.
-  if (form == Form::Snapping) {
-    b.handler(press, "{set: {field: origX, number: {x_of: \"@target\"}}}");
-    b.handler(press, "{set: {field: origY, number: {y_of: \"@target\"}}}");
-    b.handler(press, "{raise: \"@target\"}");
-    b.handler(press, "{start_drag: \"@target\"}");
-  } else {
-    b.handler(press, "{start_drag: \"@target\"}");
-    b.handler(press, "{raise: \"@target\"}");
-  }
-  if (guard) {
-    // The item pressed last: its release alone acts, so a release that no
-    // press on it began (or a second release) is a miss that leaves it be.
-    b.handler(press, "{set: {field: dragging, value: \"\"}}");
-    b.handler(press, "{map_name: {of: \"@target\", into: dragging, table: " + table_of(items, true) + "}}");
-  }
-  if (form != Form::Sorter) {
-    b.handler(press, "{call: matchToTarget}");
-    b.handler("matchToTarget", "{map_name: {of: \"@target\", into: " + chosen + ", table: " + table_of(items, false) + "}}");
-  }
-
-  // Release.
-  for (auto& it : items) {
-    std::string target = form == Form::Sorter ? it.target : "$" + chosen;
-    std::string hit, miss;
-    if (form == Form::Snapping) {
-      hit = "[{set_position: {on: " + quote(it.name) + ", x: {x_of: " + quote(target) + "}, y: {y_of: " + quote(target) + "}}}]";
-      miss = "[{set_position: {on: " + quote(it.name) + ", x: {field: origX}, y: {field: origY}}}]";
-    } else {
-      hit = "[{hide: " + quote(it.name) + "}";
-      for (auto& a : it.answers) hit += ", {play: " + quote(a) + "}";
-      if (total) hit += ", {add_one: count}";
-      hit += "]";
-      std::string h = std::to_string(it.home);
-      miss = "[{set_position: {on: " + quote(it.name) + ", x: {field: alphabet" + h + "X}, y: {field: alphabet" + h + "Y}}}]";
-    }
-    std::string test = "{if: {hit: [" + quote(it.name) + ", " + quote(target) + "]}, then: " + hit + ", else: " + miss + "}";
-    std::string handler = form == Form::Snapping ? "stopit" : it.release;
-    if (!guard) {
-      b.handler(handler, "stop_drag");
-      b.handler(handler, test);
-    } else {
-      if (!b.has_handler(handler)) b.handler(handler, "stop_drag");
-      b.handler(handler, "{if: {equals: [dragging, " + quote(it.name) + "]}, then: [" + test + "]}");
-      if (form == Form::Matcher) b.handler(handler, "{set: {field: dragging, value: \"\"}}");
-    }
-    if (total) b.handler(handler, "{if: {equals: [count, " + std::to_string(total) + "]}, then: [{goto_and_play: " + quote(count_label) + "}]}");
-  }
-  if (form == Form::Snapping) b.handler("stopit", "{set: {field: dragging, value: \"\"}}");
+  b.need_frames(p.setup);
+  place_children(b, p, out);
+  build_setup(b, p, out);
+  if (form == DragForm::Sorter) build_sorter(b, p);
+  else if (form == DragForm::Matcher) build_matcher(b, p);
+  else build_snapping(b, p);
   b.finish(e, out);
 }
 
 }  // namespace
 
 void register_drag_sorter(engine::KindRegistry& kinds) {
-  kinds.add_kind("drag_sorter", [](auto& n, auto& e, auto& o) { expand(Form::Sorter, n, e, o); });
-  kinds.add_kind("drag_matcher", [](auto& n, auto& e, auto& o) { expand(Form::Matcher, n, e, o); });
-  kinds.add_kind("snapping_matcher", [](auto& n, auto& e, auto& o) { expand(Form::Snapping, n, e, o); });
+  kinds.add_kind("drag_sorter", [](auto& n, auto& e, auto& o) { expand(DragForm::Sorter, n, e, o); });
+  kinds.add_kind("drag_matcher", [](auto& n, auto& e, auto& o) { expand(DragForm::Matcher, n, e, o); });
+  kinds.add_kind("snapping_matcher", [](auto& n, auto& e, auto& o) { expand(DragForm::Snapping, n, e, o); });
 }
 
 }  // namespace runtime

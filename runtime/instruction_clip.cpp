@@ -1,6 +1,7 @@
 #include "runtime/instruction_clip.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/activity_kinds.h"
 #include "runtime/activity_pictures.h"
@@ -8,30 +9,44 @@
 namespace runtime {
 
 using namespace activity;
+namespace make = engine::build;
 
 namespace {
 
 constexpr int kEntranceFrames = 18;
 
-void expand_instruction(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+struct InstructionPlan {
+  Cue cue;
+  int rest = 0;  // the resting frame: the cue frame, or a later one
+  std::optional<JumpButton> replay;
+  std::string caption;
+};
+
+InstructionPlan read_instruction(const std::string& name, const YAML::Node& e) {
   check_keys(e, with_common({"cue", "rest", "replay", "caption"}), "instruction " + name);
   if (!e["cue"]) fail(e, "instruction " + name + " needs cue: {frame, file}");
+  InstructionPlan p;
+  p.cue = cue_of(e["cue"], "cue", true);
+  p.rest = e["rest"] ? whole_of(e["rest"], "rest", p.cue.frame) : p.cue.frame;
+  if (YAML::Node r = e["replay"]) p.replay = read_jump_button(r, {.what = "replay", .frame = p.cue.frame, .style = "replay", .w = 40, .h = 40});
+  p.caption = e["caption"] ? text_of(e["caption"], "caption") : "Listen!";
+  return p;
+}
+
+void expand_instruction(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+  InstructionPlan p = read_instruction(name, e);
   ClassBuilder b(name);
-  Cue cue = cue_of(e["cue"], "cue", true);
-  int rest = e["rest"] ? whole_of(e["rest"], "rest", cue.frame) : cue.frame;
-  b.need_frames(rest);
+  b.need_frames(p.rest);
   // The stop and the cue share the cue frame in the usual form; in the
   // later-stop form the clip plays on to its resting frame.
-  if (rest == cue.frame) b.step(cue.frame, "stop");
-  b.cue(cue);
-  if (rest != cue.frame) b.step(rest, "stop");
-  if (YAML::Node r = e["replay"])
-    wire_jump_button(b, r, {"replay", "", "", "", cue.frame, "", "replay", 40, 40}, out);
-  std::string caption = e["caption"] ? text_of(e["caption"], "caption") : "Listen!";
+  if (p.rest == p.cue.frame) b.step(p.cue.frame, make::stop());
+  b.cue(p.cue);
+  if (p.rest != p.cue.frame) b.step(p.rest, make::stop());
+  if (p.replay) wire_jump_button(b, *p.replay, out);
   // The default panel makes its entrance over the frames before the cue
   // (at most the first 18) and stands in full from the cue frame on.
-  int entrance = std::min(kEntranceFrames, cue.frame - 1);
-  b.picture(activity_pictures::instruction(caption, entrance));
+  int entrance = std::min(kEntranceFrames, p.cue.frame - 1);
+  b.picture(activity_pictures::instruction(p.caption, entrance));
   b.finish(e, out);
 }
 

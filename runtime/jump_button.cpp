@@ -5,20 +5,30 @@
 namespace runtime {
 
 using namespace activity;
+namespace make = engine::build;
 
 namespace {
 
-void expand_jump(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+struct JumpPlan {
+  JumpButton button;
+  bool stop = false;  // the wiring frame stops the clip
+};
+
+JumpPlan read_jump_plan(const std::string& name, const YAML::Node& e) {
   check_keys(e, with_common({"button", "handler", "to", "frame", "stop", "at", "caption", "class", "size"}),
              "jump_button " + name);
   if (!e["button"] || !e["handler"]) fail(e, "jump_button " + name + " needs button and handler");
+  JumpPlan p;
+  p.button = read_jump_button_keys(e, {.what = "jump_button " + name, .on = "parent", .frame = 1, .style = "start", .w = 60, .h = 36});
+  p.stop = e["stop"] && flag_of(e["stop"], "stop");
+  return p;
+}
+
+void expand_jump(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+  JumpPlan p = read_jump_plan(name, e);
   ClassBuilder b(name);
-  // The button's own keys, without the clip's.
-  YAML::Node clean(YAML::NodeType::Map);
-  for (const char* k : {"button", "handler", "to", "frame", "at", "caption", "class", "size"})
-    if (e[k]) clean[k] = e[k];
-  int frame = wire_jump_button(b, clean, {"jump_button " + name, "", "", "parent", 1, "", "start", 60, 36}, out);
-  if (e["stop"] && flag_of(e["stop"], "stop")) b.step(frame, "stop");
+  wire_jump_button(b, p.button, out);
+  if (p.stop) b.step(p.button.frame, make::stop());
   b.finish(e, out);
 }
 

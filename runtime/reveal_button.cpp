@@ -28,7 +28,9 @@ void build_start(ClassBuilder& b, const PanelStart& start, const std::string& ha
   if (on.empty() && !start.from.label.empty()) b.require_label(start.from.label, start.from_at);
   b.handler(handler, start.stop ? make::goto_and_stop(start.from, on) : make::goto_and_play(start.from, on));
   if (const auto& a = start.answer) {
-    build_answer_clip(a->class_name, a->clip, out);
+    ClassBuilder clip(a->class_name);
+    build_answer_clip(clip, a->clip);
+    clip.finish(out);
     b.place(start.target, a->class_name, a->x, a->y, a->from, a->to);
   }
 }

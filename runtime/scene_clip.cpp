@@ -1,42 +1,73 @@
 #include "runtime/scene_clip.h"
 
+#include <optional>
+#include <vector>
+
 #include "runtime/activity_kinds.h"
 #include "runtime/activity_pictures.h"
 
 namespace runtime {
 
 using namespace activity;
+namespace make = engine::build;
 
 namespace {
 
-void expand_scene(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+struct ScenePlan {
+  int stop = 0;  // the final stop frame
+  bool stop_all_first = false;
+  std::optional<JumpButton> start;  // frame 1 wires it and stops
+  std::vector<Cue> cues;
+  std::vector<JumpButton> replays;  // wired before the final stop
+  bool trailing_stop = false;
+  std::string caption;
+};
+
+ScenePlan read_scene(const std::string& name, const YAML::Node& e) {
   check_keys(e, with_common({"stop", "stop_all_first", "cues", "replay", "start", "trailing_stop", "caption"}),
              "scene " + name);
   if (!e["stop"]) fail(e, "scene " + name + " needs stop: its final stop frame");
-  ClassBuilder b(name);
-  int stop = whole_of(e["stop"], "stop");
-  b.need_frames(stop);
-  if (e["stop_all_first"] && flag_of(e["stop_all_first"], "stop_all_first")) b.step(1, "stop_all");
-  if (YAML::Node start = e["start"]) {
-    wire_jump_button(b, start, {"start", "btn_1", "", "", 1, "Start", "start", 90, 40}, out);
-    b.step(1, "stop");
-  }
+  ScenePlan p;
+  p.stop = whole_of(e["stop"], "stop");
+  p.stop_all_first = e["stop_all_first"] && flag_of(e["stop_all_first"], "stop_all_first");
+  std::set<std::string> handlers;
+  auto jump_button = [&](const YAML::Node& n, const JumpButtonDefaults& d) {
+    JumpButton j = read_jump_button(n, d);
+    if (!handlers.insert(j.handler).second) fail(n, "handler " + j.handler + " is used twice");
+    return j;
+  };
+  if (YAML::Node start = e["start"]) p.start = jump_button(start, {.what = "start", .button = "btn_1", .frame = 1, .caption = "Start", .style = "start", .w = 90, .h = 40});
   if (YAML::Node cues = e["cues"]) {
     if (!cues.IsSequence()) fail(cues, "cues must be a list");
-    for (auto c : cues) b.cue(cue_of(c, "cue", true));
+    for (auto c : cues) p.cues.push_back(cue_of(c, "cue", true));
   }
-  // The wiring comes before the stop on the final frame.
   if (YAML::Node r = e["replay"]) {
-    JumpButtonDefaults d{"replay", "", "", "", stop, "", "replay", 40, 40};
+    JumpButtonDefaults d{.what = "replay", .frame = p.stop, .style = "replay", .w = 40, .h = 40};
     if (r.IsSequence())
-      for (auto one : r) wire_jump_button(b, one, d, out);
+      for (auto one : r) p.replays.push_back(jump_button(one, d));
     else
-      wire_jump_button(b, r, d, out);
+      p.replays.push_back(jump_button(r, d));
   }
-  b.step(stop, "stop");
-  if (e["trailing_stop"] && flag_of(e["trailing_stop"], "trailing_stop")) b.step(stop + 1, "stop");
-  std::string caption = e["caption"] ? text_of(e["caption"], "caption") : "";
-  b.picture(activity_pictures::scene(caption, stop));
+  p.trailing_stop = e["trailing_stop"] && flag_of(e["trailing_stop"], "trailing_stop");
+  p.caption = e["caption"] ? text_of(e["caption"], "caption") : "";
+  return p;
+}
+
+void expand_scene(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+  ScenePlan p = read_scene(name, e);
+  ClassBuilder b(name);
+  b.need_frames(p.stop);
+  if (p.stop_all_first) b.step(1, make::stop_all());
+  if (p.start) {
+    wire_jump_button(b, *p.start, out);
+    b.step(1, make::stop());
+  }
+  for (auto& c : p.cues) b.cue(c);
+  // The wiring comes before the stop on the final frame.
+  for (auto& r : p.replays) wire_jump_button(b, r, out);
+  b.step(p.stop, make::stop());
+  if (p.trailing_stop) b.step(p.stop + 1, make::stop());
+  b.picture(activity_pictures::scene(p.caption, p.stop));
   b.finish(e, out);
 }
 

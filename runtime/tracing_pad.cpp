@@ -2,61 +2,102 @@
 
 #include "runtime/activity_kinds.h"
 #include "runtime/activity_pictures.h"
-#include "runtime/yaml_text.h"
 
 namespace runtime {
 
 using namespace activity;
+namespace make = engine::build;
 
 namespace {
 
-void expand_pad(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+struct PadPlan {
+  std::string guide;  // hidden at every press, or empty
+  double x = 0, y = 0, w = 500, h = 200;  // the writing area
+  std::string letters;
+};
+
+PadPlan read_pad(const std::string& name, const YAML::Node& e) {
   check_keys(e, with_common({"letters", "size", "box", "guide"}), "tracing_pad " + name);
-  ClassBuilder b(name);
-  b.step(1, "{set: {field: isDrawingReady, value: false}}");
-  b.step(1, "{wire_window: {event: press, handler: onDrawReady}}");
-  b.step(1, "{wire_window: {event: release, handler: onDrawStop}}");
-  b.step(1, "{wire_window: {event: move, handler: onDraw}}");
-  // The pointer's stage coordinates are used as they are in the layer.
-  b.handler("onDrawReady", "{set: {field: startX, number: mouse_x}}");
-  b.handler("onDrawReady", "{set: {field: startY, number: mouse_y}}");
-  b.handler("onDrawReady", "{set: {field: isDrawingReady, value: true}}");
-  if (e["guide"]) b.handler("onDrawReady", "{hide: " + quote(text_of(e["guide"], "guide")) + "}");
-  b.handler("onDraw",
-            "{if: {flag: isDrawingReady}, then: [{move_to: {x: {field: startX}, y: {field: startY}}}, "
-            "{line_to: {x: mouse_x, y: mouse_y, width: 2, color: \"#FF0000\"}}, "
-            "{set: {field: startX, number: mouse_x}}, {set: {field: startY, number: mouse_y}}]}");
-  b.handler("onDrawStop", "{set: {field: isDrawingReady, value: false}}");
+  PadPlan p;
+  if (e["guide"]) p.guide = text_of(e["guide"], "guide");
   // The pad stands at its parent's origin, so the writing area is drawn
   // where the box puts it; without a box it fills [0, 0, size].
-  double x = 0, y = 0;
-  auto [w, h] = e["size"] ? point_of(e["size"], "size") : std::pair<double, double>{500, 200};
+  if (e["size"]) std::tie(p.w, p.h) = point_of(e["size"], "size");
   if (YAML::Node box = e["box"]) {
     if (e["size"]) fail(box, "tracing_pad " + name + ": give box or size, not both");
     if (!box.IsSequence() || box.size() != 4) fail(box, "box must be [x, y, w, h]");
-    x = number_of(box[0], "box x"), y = number_of(box[1], "box y");
-    w = number_of(box[2], "box w"), h = number_of(box[3], "box h");
+    p.x = number_of(box[0], "box x"), p.y = number_of(box[1], "box y");
+    p.w = number_of(box[2], "box w"), p.h = number_of(box[3], "box h");
   }
-  if (w <= 0 || h <= 0) fail(e["box"] ? e["box"] : e["size"], "the writing area needs a width and height above 0");
-  b.picture(activity_pictures::tracing_pad(e["letters"] ? text_of(e["letters"], "letters") : "", x, y, w, h));
+  if (p.w <= 0 || p.h <= 0) fail(e["box"] ? e["box"] : e["size"], "the writing area needs a width and height above 0");
+  if (e["letters"]) p.letters = text_of(e["letters"], "letters");
+  return p;
+}
+
+// Frame 1 wires the window; a press starts a stroke at the pointer, a move
+// draws on while it lasts, a release ends it. The pointer's stage
+// coordinates are used as they are in the layer.
+void build_strokes(ClassBuilder& b, const PadPlan& p) {
+  b.step(1, make::set("isDrawingReady", false));
+  b.step(1, make::wire_window("press", "onDrawReady"));
+  b.step(1, make::wire_window("release", "onDrawStop"));
+  b.step(1, make::wire_window("move", "onDraw"));
+  b.handler("onDrawReady", make::set_number("startX", make::mouse_x()));
+  b.handler("onDrawReady", make::set_number("startY", make::mouse_y()));
+  b.handler("onDrawReady", make::set("isDrawingReady", true));
+  if (!p.guide.empty()) b.handler("onDrawReady", make::hide(p.guide));
+  b.handler("onDraw", make::if_then(make::flag("isDrawingReady"),
+                                    {make::move_to("", make::field("startX"), make::field("startY")),
+                                     make::line_to("", make::mouse_x(), make::mouse_y(), 2, make::colour("#FF0000")),
+                                     make::set_number("startX", make::mouse_x()),
+                                     make::set_number("startY", make::mouse_y())}));
+  b.handler("onDrawStop", make::set("isDrawingReady", false));
+}
+
+void expand_pad(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+  PadPlan p = read_pad(name, e);
+  ClassBuilder b(name);
+  build_strokes(b, p);
+  b.picture(activity_pictures::tracing_pad(p.letters, p.x, p.y, p.w, p.h));
   b.finish(e, out);
 }
 
-void expand_holder(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+struct HolderPlan {
+  std::string pad_name, pad_class;
+  double x = 0, y = 0;
+  JumpButton eraser;
+};
+
+HolderPlan read_holder(const std::string& name, const YAML::Node& e) {
   check_keys(e, with_common({"eraser", "pad"}), "tracing_holder " + name);
   if (!e["pad"]) fail(e, "tracing_holder " + name + " needs pad: {name, class, at}");
+  HolderPlan p;
+  YAML::Node pad = e["pad"];
+  check_keys(pad, {"name", "class", "at"}, "pad");
+  if (pad["at"]) std::tie(p.x, p.y) = point_of(pad["at"], "pad at");
+  p.pad_class = text_of(pad["class"], "pad class");
+  p.pad_name = text_of(pad["name"], "pad name");
+  p.eraser = read_jump_button(e["eraser"], {.what = "eraser",
+                                            .button = "remove_1",
+                                            .handler = "fl_ClickToGoToAndPlayFromFrame_10",
+                                            .frame = 1,
+                                            .style = "eraser",
+                                            .w = 44,
+                                            .h = 44,
+                                            .to = make::frame(1),
+                                            .empty_is_defaults = true});
+  return p;
+}
+
+void expand_holder(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+  HolderPlan p = read_holder(name, e);
   ClassBuilder b(name);
   b.need_frames(2);
-  YAML::Node p = e["pad"];
-  check_keys(p, {"name", "class", "at"}, "pad");
-  auto [x, y] = p["at"] ? point_of(p["at"], "pad at") : std::pair<double, double>{0, 0};
   // The pad stands on frame 2 alone, so the eraser's jump to frame 1 removes
   // it and frame 2 places a fresh one with an empty layer.
-  b.place(text_of(p["name"], "pad name"), text_of(p["class"], "pad class"), x, y, 2, 2);
-  YAML::Node er = e["eraser"] ? YAML::Clone(e["eraser"]) : YAML::Node(YAML::NodeType::Map);
-  if (!er["to"]) er["to"] = 1;
-  wire_jump_button(b, er, {"eraser", "remove_1", "fl_ClickToGoToAndPlayFromFrame_10", "", 1, "", "eraser", 44, 44}, out);
-  b.step(2, "stop");
+  b.place(p.pad_name, p.pad_class, p.x, p.y, 2, 2);
+  wire_jump_button(b, p.eraser, out);
+  b.step(2, make::stop());
   b.finish(e, out);
 }
 

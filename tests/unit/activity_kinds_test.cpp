@@ -197,4 +197,23 @@ TEST(ActivityKinds, InstructionPanelEntersBeforeItsCue) {
   EXPECT_GE(widths.size(), 4u);
 }
 
+// A button entry that a kind completes with its own defaults (a drag
+// activity's replay, a tracing holder's eraser) is read where it is written:
+// its errors carry its own line, and one that is not a mapping is named.
+TEST(ActivityKinds, DefaultedButtonEntriesReportTheirOwnLine) {
+  struct Case {
+    const char* entry;
+    const char* error;
+  } cases[] = {
+      {"    kind: snapping_matcher\n    items: [{name: d_1}]\n    replay:\n      action: jump\n",
+       "m.yaml:10: replay action is play or stop"},
+      {"    kind: drag_sorter\n    items: [{name: item_a, target: t}]\n    replay: 5\n",
+       "m.yaml:9: replay must be a mapping"},
+      {"    kind: tracing_holder\n    pad: {name: p, class: q}\n    eraser:\n      to: zz\n",
+       "m.yaml:10: label \"zz\" is not on this clip's timeline: add it to labels"},
+      {"    kind: tracing_holder\n    pad: {name: p, class: q}\n    eraser: 5\n", "m.yaml:9: eraser must be a mapping"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(first_error(c.entry), c.error) << c.entry;
+}
+
 }  // namespace
