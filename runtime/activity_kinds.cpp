@@ -19,10 +19,10 @@ namespace runtime {
 
 namespace activity {
 
-engine::build::Destination destination_of(const YAML::Node& n, const std::string& what) {
+engine::build::Destination destination_of(const engine::yaml::Node& n, const std::string& what) {
   if (!n || !n.IsScalar() || n.Scalar().empty()) fail(n, what + " must be a label or a frame number");
   const std::string& s = n.Scalar();
-  bool digits = n.Tag() != "!" && s.find_first_not_of("0123456789") == std::string::npos && s.size() < 7;
+  bool digits = !n.quoted() && s.find_first_not_of("0123456789") == std::string::npos && s.size() < 7;
   if (digits) return engine::build::frame(whole_of(n, what, 1, 100000));
   return engine::build::label(s);
 }
@@ -34,11 +34,11 @@ std::set<std::string> with_common(std::set<std::string> own) {
   return own;
 }
 
-Cue cue_of(const YAML::Node& n, const std::string& what, bool default_stop_all) {
+Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_stop_all) {
   check_keys(n, {"frame", "file", "field", "stop_all_before"}, what);
   Cue c;
-  c.frame = whole_of(needed(n, "frame"), what + " frame", 1);
-  c.file = text_of(needed(n, "file"), what + " file");
+  c.frame = whole_of(n["frame"], what + " frame", 1);
+  c.file = text_of(n["file"], what + " file");
   if (n["field"]) c.number = text_of(n["field"], what + " field");
   c.stop_all_before = n["stop_all_before"] ? flag_of(n["stop_all_before"], what + " stop_all_before") : default_stop_all;
   if (c.stop_all_before && c.frame < 2) fail(n, what + ": a cue on frame 1 has no frame before it to stop all sounds");
@@ -64,16 +64,16 @@ void ClassBuilder::finish(engine::KindOutput& out) {
   out.add_class(def_.finish());
 }
 
-void ClassBuilder::finish(const YAML::Node& entry, engine::KindOutput& out) {
+void ClassBuilder::finish(const engine::yaml::Node& entry, engine::KindOutput& out) {
   def_.line(engine::line_of(entry));
-  if (YAML::Node f = entry["frames"]) {
+  if (engine::yaml::Node f = entry["frames"]) {
     int want = whole_of(f, "frames", 1);
     if (want < def_.frames()) fail(f, "frames must be at least " + std::to_string(def_.frames()) + " for what this clip does");
     def_.set_frames(want);
   }
   const int frames = def_.frames();
   for (auto& [l, f] : labels_) def_.label(l, f);
-  if (YAML::Node l = entry["labels"]) {
+  if (engine::yaml::Node l = entry["labels"]) {
     if (!l.IsMap()) fail(l, "labels must map label names to frames");
     for (auto it = l.begin(); it != l.end(); ++it) {
       std::string name = text_of(it->first, "label");
@@ -82,14 +82,14 @@ void ClassBuilder::finish(const YAML::Node& entry, engine::KindOutput& out) {
   }
   for (auto& [label, at] : required_)
     if (!def_.has_label(label)) fail(at, "label \"" + label + "\" is not on this clip's timeline: add it to labels");
-  if (YAML::Node p = entry["picture"]) def_.picture(out.read_picture(p));
-  if (YAML::Node p = entry["place"]) {
+  if (engine::yaml::Node p = entry["picture"]) def_.picture(out.read_picture(p));
+  if (engine::yaml::Node p = entry["place"]) {
     if (!p.IsSequence()) fail(p, "place must be a list");
     std::vector<engine::Placement> own;
     for (auto e : p) own.push_back(out.read_placement(e));
     def_.place_beneath(std::move(own));
   }
-  if (YAML::Node s = entry["scripts"]) {
+  if (engine::yaml::Node s = entry["scripts"]) {
     if (!s.IsMap()) fail(s, "scripts must map frames to steps");
     for (auto it = s.begin(); it != s.end(); ++it) {
       int f = whole_of(it->first, "script frame", 1, frames);
@@ -97,7 +97,7 @@ void ClassBuilder::finish(const YAML::Node& entry, engine::KindOutput& out) {
       def_.steps(f, out.read_script(it->second));
     }
   }
-  if (YAML::Node h = entry["handlers"]) {
+  if (engine::yaml::Node h = entry["handlers"]) {
     if (!h.IsMap()) fail(h, "handlers must map names to steps");
     for (auto it = h.begin(); it != h.end(); ++it) {
       std::string name = text_of(it->first, "handler name");
@@ -111,7 +111,7 @@ void ClassBuilder::finish(const YAML::Node& entry, engine::KindOutput& out) {
 namespace {
 
 // The face of a button: at, caption, class and size.
-ButtonSpec face_of(const YAML::Node& n, const std::string& instance, const std::string& default_caption, double w,
+ButtonSpec face_of(const engine::yaml::Node& n, const std::string& instance, const std::string& default_caption, double w,
                    double h) {
   ButtonSpec s;
   s.instance = instance;
@@ -127,11 +127,11 @@ ButtonSpec face_of(const YAML::Node& n, const std::string& instance, const std::
 
 }  // namespace
 
-ButtonSpec button_of(const YAML::Node& n, const std::string& instance, const std::string& default_caption, double w,
+ButtonSpec button_of(const engine::yaml::Node& n, const std::string& instance, const std::string& default_caption, double w,
                      double h) {
   ButtonSpec s = face_of(n, instance, default_caption, w, h);
   if (!n || !n.IsMap()) return s;
-  if (YAML::Node f = n["frames"]) {
+  if (engine::yaml::Node f = n["frames"]) {
     if (f.IsSequence() && f.size() == 2) s.from = whole_of(f[0], "first frame"), s.to = whole_of(f[1], "last frame");
     else s.from = s.to = whole_of(f, instance + " frames");
     if (s.from > s.to) fail(f, instance + " frames run backwards");
@@ -154,7 +154,7 @@ void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out,
 
 namespace {
 
-JumpButton read_jump(const YAML::Node& n, const JumpButtonDefaults& d, bool own_entry) {
+JumpButton read_jump(const engine::yaml::Node& n, const JumpButtonDefaults& d, bool own_entry) {
   const bool empty = !n || n.IsNull();
   if (own_entry && !(empty && d.empty_is_defaults)) {
     if (!n.IsMap()) fail(n, d.what + " must be a mapping");
@@ -184,9 +184,9 @@ JumpButton read_jump(const YAML::Node& n, const JumpButtonDefaults& d, bool own_
 
 }  // namespace
 
-JumpButton read_jump_button(const YAML::Node& n, const JumpButtonDefaults& d) { return read_jump(n, d, true); }
+JumpButton read_jump_button(const engine::yaml::Node& n, const JumpButtonDefaults& d) { return read_jump(n, d, true); }
 
-JumpButton read_jump_button_keys(const YAML::Node& entry, const JumpButtonDefaults& d) {
+JumpButton read_jump_button_keys(const engine::yaml::Node& entry, const JumpButtonDefaults& d) {
   return read_jump(entry, d, false);
 }
 

@@ -3,7 +3,7 @@
 // drag activities, tracing pads) and the helpers they share to read their
 // parameters and write the classes they expand into.
 #pragma once
-#include <yaml-cpp/yaml.h>
+#include "engine/yaml_tree.h"
 
 #include <map>
 #include <optional>
@@ -24,7 +24,7 @@ namespace activity {
 constexpr int kToEnd = 100000;  // a placement that runs to the clip's last frame
 
 // A jump destination: a plain whole number is a frame, anything else a label.
-engine::build::Destination destination_of(const YAML::Node& n, const std::string& what);
+engine::build::Destination destination_of(const engine::yaml::Node& n, const std::string& what);
 
 // The keys that every activity kind accepts besides its own: the clip's
 // timeline length, extra labels, a picture in place of the default one, extra
@@ -40,7 +40,7 @@ struct Cue {
   std::string number = "1";  // amyExternalSound_N / myChannel_N
   bool stop_all_before = true;
 };
-Cue cue_of(const YAML::Node& n, const std::string& what, bool default_stop_all);
+Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_stop_all);
 
 // A class under construction, with the module entry's own keys merged in
 // when it is finished.
@@ -55,7 +55,7 @@ class ClassBuilder {
   int frames() const { return def_.frames(); }
   void label(const std::string& name, int frame) { labels_[name] = frame; need_frames(frame); }
   // A label the kind jumps to must exist once the module's labels are merged.
-  void require_label(const std::string& label, const YAML::Node& at) { required_.emplace_back(label, at); }
+  void require_label(const std::string& label, const engine::yaml::Node& at) { required_.emplace_back(label, at); }
   // Appends one step to the script of `frame`.
   void step(int frame, engine::Step s) { def_.step(frame, std::move(s)); }
   void cue(const Cue& c);
@@ -70,7 +70,7 @@ class ClassBuilder {
   void down(engine::Picture p) { def_.down(std::move(p)); }
 
   // Merges the module entry's common keys and hands the class to `out`.
-  void finish(const YAML::Node& entry, engine::KindOutput& out);
+  void finish(const engine::yaml::Node& entry, engine::KindOutput& out);
   // Hands the class to `out` as it stands: a helper class of the kind.
   void finish(engine::KindOutput& out);
 
@@ -78,7 +78,7 @@ class ClassBuilder {
   std::string name_;
   engine::build::ClassBuilder def_;
   std::map<std::string, int> labels_;
-  std::vector<std::pair<std::string, YAML::Node>> required_;
+  std::vector<std::pair<std::string, engine::yaml::Node>> required_;
 };
 
 // A button the kind places, with its default picture or a class of the module.
@@ -91,7 +91,7 @@ struct ButtonSpec {
 };
 // Reads at, caption, class, size and frames of a button entry (keys left to
 // the caller's check).
-ButtonSpec button_of(const YAML::Node& n, const std::string& instance, const std::string& default_caption,
+ButtonSpec button_of(const engine::yaml::Node& n, const std::string& instance, const std::string& default_caption,
                      double w, double h);
 // Places the button in `b`, adding a default button class when it has none.
 void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style = "plain");
@@ -116,15 +116,15 @@ struct JumpButton {
   ButtonSpec spec;
   std::string handler;
   engine::build::Destination to;
-  YAML::Node to_node;  // where the entry names `to`, for a label the clip must have
+  engine::yaml::Node to_node;  // where the entry names `to`, for a label the clip must have
   bool play = true;
   int frame = 1;  // the wiring frame
   std::string on, style;
 };
-JumpButton read_jump_button(const YAML::Node& n, const JumpButtonDefaults& d);
+JumpButton read_jump_button(const engine::yaml::Node& n, const JumpButtonDefaults& d);
 // The button's keys written in the kind's own entry, which has checked them:
 // action and frames there are the kind's, not the button's.
-JumpButton read_jump_button_keys(const YAML::Node& entry, const JumpButtonDefaults& d);
+JumpButton read_jump_button_keys(const engine::yaml::Node& entry, const JumpButtonDefaults& d);
 // Places the button, wires its click on its frame and writes its handler.
 void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out);
 

@@ -14,7 +14,7 @@ struct Face {
   std::string mark, word;
 };
 
-Face face_of(const YAML::Node& e) {
+Face face_of(const engine::yaml::Node& e) {
   Face f;
   f.word = e["word"] ? text_of(e["word"], "word") : "";
   f.mark = e["mark"] ? text_of(e["mark"], "mark") : (f.word.empty() ? "none" : "word");
@@ -23,12 +23,12 @@ Face face_of(const YAML::Node& e) {
   return f;
 }
 
-engine::Picture picture_of(const YAML::Node& e, int last) {
+engine::Picture picture_of(const engine::yaml::Node& e, int last) {
   Face f = face_of(e);
   return activity_pictures::answer(f.mark, f.word, last);
 }
 
-void expand_answer(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+void expand_answer(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   check_keys(e, with_common({"stop", "mark", "word", "cue"}), "answer_clip " + name);
   AnswerClipPlan p = read_answer_clip(e);
   ClassBuilder b(name);
@@ -36,7 +36,7 @@ void expand_answer(const std::string& name, const YAML::Node& e, engine::KindOut
   b.finish(e, out);
 }
 
-void expand_step(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+void expand_step(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   check_keys(e, with_common({"jump", "to", "wait", "stop_parent", "mark", "word", "cue"}), "step_clip " + name);
   if (!e["jump"] || !e["to"]) fail(e, "step_clip " + name + " needs jump (its frame) and to (the parent's label)");
   ClassBuilder b(name);
@@ -44,7 +44,7 @@ void expand_step(const std::string& name, const YAML::Node& e, engine::KindOutpu
   make::Destination to = destination_of(e["to"], "to");
   bool wait = e["wait"] ? flag_of(e["wait"], "wait") : true;
   if (wait) b.step(1, make::stop());
-  if (YAML::Node c = e["cue"]) b.cue(cue_of(c, "cue", false));
+  if (engine::yaml::Node c = e["cue"]) b.cue(cue_of(c, "cue", false));
   if (e["stop_parent"] && flag_of(e["stop_parent"], "stop_parent")) {
     b.step(jump, make::stop());
     b.step(jump, make::goto_and_stop(to, "parent"));
@@ -57,10 +57,10 @@ void expand_step(const std::string& name, const YAML::Node& e, engine::KindOutpu
 
 }  // namespace
 
-AnswerClipPlan read_answer_clip(const YAML::Node& n) {
+AnswerClipPlan read_answer_clip(const engine::yaml::Node& n) {
   AnswerClipPlan p;
   if (n["stop"]) p.stop = whole_of(n["stop"], "stop", 2);
-  if (YAML::Node c = n["cue"]) {
+  if (engine::yaml::Node c = n["cue"]) {
     p.cue = cue_of(c, "cue", false);
     if (p.cue->frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");
   }

@@ -15,14 +15,14 @@ int letter_of(const std::string& name) {
   return 0;
 }
 
-void frames_of(const YAML::Node& n, const std::string& name, DragPlace& at) {
-  if (YAML::Node f = n["frames"]) {
+void frames_of(const engine::yaml::Node& n, const std::string& name, DragPlace& at) {
+  if (engine::yaml::Node f = n["frames"]) {
     if (!f.IsSequence() || f.size() != 2) fail(f, name + " frames is [from, to]");
     at.from = whole_of(f[0], "frames"), at.to = whole_of(f[1], "frames");
   }
 }
 
-DragChild child_of(const YAML::Node& n, const std::string& name, bool item) {
+DragChild child_of(const engine::yaml::Node& n, const std::string& name, bool item) {
   DragChild c;
   c.name = name;
   if (n["at"]) std::tie(c.at.x, c.at.y) = point_of(n["at"], name + " at");
@@ -37,9 +37,9 @@ DragChild child_of(const YAML::Node& n, const std::string& name, bool item) {
   return c;
 }
 
-std::vector<DragChild> targets_of(const YAML::Node& e) {
+std::vector<DragChild> targets_of(const engine::yaml::Node& e) {
   std::vector<DragChild> targets;
-  if (YAML::Node t = e["targets"]) {
+  if (engine::yaml::Node t = e["targets"]) {
     if (!t.IsSequence()) fail(t, "targets must be a list");
     for (auto n : t) {
       check_keys(n, {"name", "at", "word", "size", "class", "frames"}, "a target");
@@ -49,9 +49,9 @@ std::vector<DragChild> targets_of(const YAML::Node& e) {
   return targets;
 }
 
-std::vector<DragAnswer> answers_of(const YAML::Node& e) {
+std::vector<DragAnswer> answers_of(const engine::yaml::Node& e) {
   std::vector<DragAnswer> answers;
-  if (YAML::Node list = e["answers"]) {
+  if (engine::yaml::Node list = e["answers"]) {
     if (!list.IsSequence()) fail(list, "answers must be a list");
     for (auto n : list) {
       check_keys(n, {"name", "at", "mark", "word", "stop", "frames", "cue", "class"}, "an answer");
@@ -73,14 +73,14 @@ std::vector<DragAnswer> answers_of(const YAML::Node& e) {
 }
 
 // A snapping matcher's item snaps onto its target, mov_<number> by default.
-void snapping_item(const YAML::Node& n, int number, DragItem& it) {
+void snapping_item(const engine::yaml::Node& n, int number, DragItem& it) {
   if (n["release"] || n["home"] || n["answers"]) fail(n, "a snapping matcher's items have no release, home or answers");
   it.target = n["target"] ? text_of(n["target"], "target") : "mov_" + std::to_string(number);
 }
 
 // The release handler and home follow the letter of item_a …; a matcher's
 // target defaults to hit_<letter> (hit_<number> for other names).
-void dropped_item(DragForm form, const YAML::Node& n, const std::string& name, int number, DragItem& it) {
+void dropped_item(DragForm form, const engine::yaml::Node& n, const std::string& name, int number, DragItem& it) {
   int letter = letter_of(name);
   if (!letter && (!n["release"] || !n["home"])) fail(n, "item " + name + ": a name other than item_a … needs release and home");
   it.release = n["release"] ? text_of(n["release"], "release") : std::string("item") + char('A' + letter - 1) + "Release";
@@ -91,8 +91,8 @@ void dropped_item(DragForm form, const YAML::Node& n, const std::string& name, i
   if (n["answers"]) it.answers = texts_of(n["answers"], "answers");
 }
 
-std::vector<DragItem> items_of(DragForm form, const YAML::Node& e, const std::string& what) {
-  YAML::Node list = e["items"];
+std::vector<DragItem> items_of(DragForm form, const engine::yaml::Node& e, const std::string& what) {
+  engine::yaml::Node list = e["items"];
   if (!list || !list.IsSequence() || list.size() == 0) fail(e, what + " needs items: a list");
   std::vector<DragItem> items;
   std::set<std::string> names;
@@ -111,7 +111,7 @@ std::vector<DragItem> items_of(DragForm form, const YAML::Node& e, const std::st
 }
 
 // Wired on the set-up frame and placed on every frame.
-JumpButton replay_of(const DragPlan& p, const YAML::Node& r) {
+JumpButton replay_of(const DragPlan& p, const engine::yaml::Node& r) {
   const bool snapping = p.form == DragForm::Snapping;
   JumpButtonDefaults d{.what = "replay",
                        .frame = p.setup,
@@ -128,7 +128,7 @@ JumpButton replay_of(const DragPlan& p, const YAML::Node& r) {
   return read_jump_button(r, d);
 }
 
-DragCount count_of(const YAML::Node& c) {
+DragCount count_of(const engine::yaml::Node& c) {
   check_keys(c, {"total", "label"}, "count");
   DragCount count;
   count.total = whole_of(c["total"], "count total");
@@ -139,7 +139,7 @@ DragCount count_of(const YAML::Node& c) {
 
 }  // namespace
 
-DragPlan read_drag_plan(DragForm form, const std::string& name, const YAML::Node& e) {
+DragPlan read_drag_plan(DragForm form, const std::string& name, const engine::yaml::Node& e) {
   const bool snapping = form == DragForm::Snapping;
   std::string what = (form == DragForm::Sorter ? "drag_sorter " : form == DragForm::Matcher ? "drag_matcher " : "snapping_matcher ") + name;
   std::set<std::string> keys{"setup", "stop", "items", "targets", "answers", "replay"};
@@ -158,8 +158,8 @@ DragPlan read_drag_plan(DragForm form, const std::string& name, const YAML::Node
   p.targets = targets_of(e);
   p.answers = answers_of(e);
   p.items = items_of(form, e, what);
-  if (YAML::Node r = e["replay"]) p.replay = replay_of(p, r);
-  if (YAML::Node c = e["count"]) p.count = count_of(c);
+  if (engine::yaml::Node r = e["replay"]) p.replay = replay_of(p, r);
+  if (engine::yaml::Node c = e["count"]) p.count = count_of(c);
   return p;
 }
 

@@ -2,7 +2,7 @@
 // drag matcher (with count: the counting matcher) and the snapping matcher
 // (runtime/drag_sorter.h tells the parameters).
 #pragma once
-#include <yaml-cpp/yaml.h>
+#include "engine/yaml_tree.h"
 
 #include <optional>
 #include <string>
@@ -50,7 +50,7 @@ struct DragItem {
 struct DragCount {
   int total = 0;
   std::string label;
-  YAML::Node where;  // the count's entry, for a label the clip must have
+  engine::yaml::Node where;  // the count's entry, for a label the clip must have
 };
 
 struct DragPlan {
@@ -69,6 +69,6 @@ struct DragPlan {
 };
 
 // Reads and checks a drag activity's entry; throws engine::ReadError.
-DragPlan read_drag_plan(DragForm form, const std::string& name, const YAML::Node& entry);
+DragPlan read_drag_plan(DragForm form, const std::string& name, const engine::yaml::Node& entry);
 
 }  // namespace runtime

@@ -14,7 +14,7 @@ struct JumpPlan {
   bool stop = false;  // the wiring frame stops the clip
 };
 
-JumpPlan read_jump_plan(const std::string& name, const YAML::Node& e) {
+JumpPlan read_jump_plan(const std::string& name, const engine::yaml::Node& e) {
   check_keys(e, with_common({"button", "handler", "to", "frame", "stop", "at", "caption", "class", "size"}),
              "jump_button " + name);
   if (!e["button"] || !e["handler"]) fail(e, "jump_button " + name + " needs button and handler");
@@ -24,7 +24,7 @@ JumpPlan read_jump_plan(const std::string& name, const YAML::Node& e) {
   return p;
 }
 
-void expand_jump(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+void expand_jump(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   JumpPlan p = read_jump_plan(name, e);
   ClassBuilder b(name);
   wire_jump_button(b, p.button, out);

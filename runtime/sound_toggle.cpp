@@ -23,7 +23,7 @@ struct TogglePlan {
   std::vector<std::string> targets{"snd1"};  // not reversed
 };
 
-Side side_of(const YAML::Node& n, const std::string& what, const std::string& button, const std::string& handler,
+Side side_of(const engine::yaml::Node& n, const std::string& what, const std::string& button, const std::string& handler,
              int frame) {
   Side s;
   std::string b = button;
@@ -38,13 +38,13 @@ Side side_of(const YAML::Node& n, const std::string& what, const std::string& bu
   return s;
 }
 
-TogglePlan read_toggle(const std::string& name, const YAML::Node& e) {
+TogglePlan read_toggle(const std::string& name, const engine::yaml::Node& e) {
   check_keys(e, with_common({"pause", "play", "targets", "reversed"}), "sound_toggle " + name);
   TogglePlan p;
   p.pause = side_of(e["pause"], "pause", "button_1", "fl_ClickToGoToAndPlayFromFrame", 1);
   p.play = side_of(e["play"], "play", "button_2", "fl_ClickToGoToAndPlayFromFrame_2", 2);
   if (p.pause.handler == p.play.handler) fail(e, "pause and play need handlers of their own");
-  if (YAML::Node r = e["reversed"]) {
+  if (engine::yaml::Node r = e["reversed"]) {
     p.reversed = true;
     if (e["targets"]) fail(e["targets"], "a reversed toggle has no targets");
     check_keys(r, {"file", "field", "handler"}, "reversed");
@@ -52,7 +52,7 @@ TogglePlan read_toggle(const std::string& name, const YAML::Node& e) {
     if (r["handler"]) p.sound_handler = text_of(r["handler"], "reversed handler");
     p.file = text_of(r["file"], "reversed file");
     if (r["field"]) p.number = text_of(r["field"], "reversed field");
-  } else if (YAML::Node t = e["targets"]) {
+  } else if (engine::yaml::Node t = e["targets"]) {
     p.targets = t.IsSequence() && t.size() == 0 ? std::vector<std::string>{} : texts_of(t, "targets");
   }
   return p;
@@ -97,7 +97,7 @@ void build_targets(ClassBuilder& b, const TogglePlan& p) {
   }
 }
 
-void expand_toggle(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+void expand_toggle(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   TogglePlan p = read_toggle(name, e);
   ClassBuilder b(name);
   b.need_frames(2);

@@ -16,14 +16,14 @@ struct PadPlan {
   std::string letters;
 };
 
-PadPlan read_pad(const std::string& name, const YAML::Node& e) {
+PadPlan read_pad(const std::string& name, const engine::yaml::Node& e) {
   check_keys(e, with_common({"letters", "size", "box", "guide"}), "tracing_pad " + name);
   PadPlan p;
   if (e["guide"]) p.guide = text_of(e["guide"], "guide");
   // The pad stands at its parent's origin, so the writing area is drawn
   // where the box puts it; without a box it fills [0, 0, size].
   if (e["size"]) std::tie(p.w, p.h) = point_of(e["size"], "size");
-  if (YAML::Node box = e["box"]) {
+  if (engine::yaml::Node box = e["box"]) {
     if (e["size"]) fail(box, "tracing_pad " + name + ": give box or size, not both");
     if (!box.IsSequence() || box.size() != 4) fail(box, "box must be [x, y, w, h]");
     p.x = number_of(box[0], "box x"), p.y = number_of(box[1], "box y");
@@ -54,7 +54,7 @@ void build_strokes(ClassBuilder& b, const PadPlan& p) {
   b.handler("onDrawStop", make::set("isDrawingReady", false));
 }
 
-void expand_pad(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+void expand_pad(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   PadPlan p = read_pad(name, e);
   ClassBuilder b(name);
   build_strokes(b, p);
@@ -68,11 +68,11 @@ struct HolderPlan {
   JumpButton eraser;
 };
 
-HolderPlan read_holder(const std::string& name, const YAML::Node& e) {
+HolderPlan read_holder(const std::string& name, const engine::yaml::Node& e) {
   check_keys(e, with_common({"eraser", "pad"}), "tracing_holder " + name);
   if (!e["pad"]) fail(e, "tracing_holder " + name + " needs pad: {name, class, at}");
   HolderPlan p;
-  YAML::Node pad = e["pad"];
+  engine::yaml::Node pad = e["pad"];
   check_keys(pad, {"name", "class", "at"}, "pad");
   if (pad["at"]) std::tie(p.x, p.y) = point_of(pad["at"], "pad at");
   p.pad_class = text_of(pad["class"], "pad class");
@@ -89,7 +89,7 @@ HolderPlan read_holder(const std::string& name, const YAML::Node& e) {
   return p;
 }
 
-void expand_holder(const std::string& name, const YAML::Node& e, engine::KindOutput& out) {
+void expand_holder(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   HolderPlan p = read_holder(name, e);
   ClassBuilder b(name);
   b.need_frames(2);

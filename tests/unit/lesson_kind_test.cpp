@@ -46,6 +46,7 @@ TEST(LessonKind, BadParametersAreErrorsAtTheirLines) {
       {"    skeleton: T2\n    slides: [{}, {}]\n    wirings: [{frame: 9, control: b, handler: nxt_btn_click, to: s1}]\n",
        "m.yaml:5: handler nxt_btn_click defined twice"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    start_frames: [5, 2]\n", "m.yaml:8: start_frames must be [first, last]"},
+      {"    skeleton: T2\n    skeleton: T999\n    slides: [{}, {}]\n", "m.yaml:7: key \"skeleton\" given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

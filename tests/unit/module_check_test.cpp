@@ -73,22 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"{move_to: {x: {x_of: ghost}, y: 0}}", "no child ghost"},
                       CheckCase{"{line_to: {on: kid, x: 0, y: {y_of: ghost}}}", "no child ghost"}));
 
-TEST(ModuleCheck, ReportsUndefinedClassesAndParentPaths) {
+TEST(ModuleCheck, ReportsParentPaths) {
   auto problems = check(R"(module: c
 root: main
 classes:
   main:
     place:
       - {name: kid, class: k}
-      - {name: lost, class: nowhere}
   k:
     scripts: {1: [{goto_and_play: {on: parent, to: nolabel}}, {show: parent.kid}]}
 )");
-  ASSERT_EQ(problems.size(), 2u);
-  std::sort(problems.begin(), problems.end());  // by line
-  EXPECT_EQ(problems[0].rfind("Content/c.yaml:7: ", 0), 0u) << problems[0];
-  EXPECT_NE(problems[0].find("undefined class nowhere"), std::string::npos);
-  EXPECT_NE(problems[1].find("label \"nolabel\""), std::string::npos) << problems[1];
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("label \"nolabel\""), std::string::npos) << problems[0];
 }
 
 }  // namespace

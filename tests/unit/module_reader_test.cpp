@@ -46,7 +46,7 @@ TEST(ModuleReader, ReadsAModule) {
 }
 
 struct BadCase {
-  const char* body;  // lines from 5 on
+  std::string body;  // lines from 5 on
   int line;
   const char* message;
 };
@@ -93,7 +93,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"    frames: 2\n    labels: {a: 1, a: 2}\n", 6, "label a given twice"},
         BadCase{"    handlers:\n      h: [stop]\n      h: [play]\n", 7, "handler h defined twice"},
         BadCase{"    frames: 1\n  main:\n    frames: 2\n", 6, "class main defined twice"},
-        BadCase{"    scripts: {1: [{switch: n, cases: {1: [stop], 1: [play]}}]}\n", 5, "case 1 given twice"}));
+        BadCase{"    scripts: {1: [{switch: n, cases: {1: [stop], 1: [play]}}]}\n", 5, "case 1 given twice"},
+        // A file cut between class entries leaves placements of nothing.
+        BadCase{"    place:\n      - {name: a, class: nowhere}\n", 6, "undefined class nowhere"},
+        BadCase{"    scripts: {1: [{play_sound: it's}]}\n    picture: " + std::string(70, '[') + "\n", 6,
+                "nesting too deep"},
+        BadCase{"    picture:\n      - {text: a, box: [0, 0, 9, 9], size: 1e300}\n", 6, "size must be from 1 to 1000"},
+        BadCase{"    picture:\n      - {text: a, box: [0, 0, 9, 9], size: -30}\n", 6, "size must be from 1 to 1000"},
+        BadCase{"    picture:\n      - {rect: [0, 0, 9, 9], width: 1e9}\n", 6, "width must be from 0 to 1000"},
+        BadCase{"    picture:\n      - {rect: [1e308, 0, 9, 9]}\n", 6, "x must be from -100000 to 100000"},
+        BadCase{"    place: [{name: a, class: main, at: [1e308, -1e308]}]\n", 5, "x must be from -100000"}));
+
+// A key given twice is an error wherever it stands, even in an entry that
+// is refused for another reason first.
+TEST(ModuleReader, ReportsEveryKeyGivenTwice) {
+  auto r = read(std::string(kHead) + "    frames: two\n    labels: {a: 1, a: 2}\n");
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_EQ(r.errors.front().rfind("Content/t.yaml:5: frames must be a number", 0), 0u) << r.errors.front();
+  EXPECT_EQ(r.errors.back(), "Content/t.yaml:6: key \"a\" given twice");
+}
 
 TEST(ModuleReader, RejectsMissingRootAndUnknownTopKeys) {
   auto r = read("module: t\nroot: nowhere\nclasses:\n  main: {}\n");
