@@ -153,7 +153,8 @@ void StageFrame::record(cairo_t* cr, const StageTransform& t, const std::functio
 }
 
 void StageFrame::mark(const Item& item) {
-  int c0 = item.x0 / kTile, c1 = (item.x1 - 1) / kTile, r0 = item.y0 / kTile, r1 = (item.y1 - 1) / kTile;
+  int c0 = item.x0 / kTileWidth, c1 = (item.x1 - 1) / kTileWidth;
+  int r0 = item.y0 / kTileHeight, r1 = (item.y1 - 1) / kTileHeight;
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) dirty_[r * cols_ + c] = 1;
 }
@@ -190,8 +191,8 @@ void StageFrame::mark_changes() {
 }
 
 void StageFrame::draw_tile(cairo_t* cr, const StageTransform& t, int col, int row) {
-  int x0 = col * kTile, y0 = row * kTile;
-  int x1 = std::min(x0 + kTile, width_), y1 = std::min(y0 + kTile, height_);
+  int x0 = col * kTileWidth, y0 = row * kTileHeight;
+  int x1 = std::min(x0 + kTileWidth, width_), y1 = std::min(y0 + kTileHeight, height_);
   cairo_save(cr);
   cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
   cairo_clip(cr);
@@ -215,7 +216,7 @@ std::vector<PixelRect> StageFrame::update(cairo_surface_t* target, const std::fu
   bool full = !valid_ || target != target_ || w != width_ || h != height_;
   if (full) {
     target_ = target, width_ = w, height_ = h;
-    cols_ = (w + kTile - 1) / kTile, rows_ = (h + kTile - 1) / kTile;
+    cols_ = (w + kTileWidth - 1) / kTileWidth, rows_ = (h + kTileHeight - 1) / kTileHeight;
     drawn_.clear();
   }
   cairo_t* cr = cairo_create(target);
@@ -228,7 +229,8 @@ std::vector<PixelRect> StageFrame::update(cairo_surface_t* target, const std::fu
       if (!dirty_[r * cols_ + c]) continue;
       draw_tile(cr, t, c, r);
       ++last_tiles_;
-      PixelRect tile{c * kTile, r * kTile, std::min(kTile, w - c * kTile), std::min(kTile, h - r * kTile)};
+      int x = c * kTileWidth, y = r * kTileHeight;
+      PixelRect tile{x, y, std::min(kTileWidth, w - x), std::min(kTileHeight, h - y)};
       PixelRect* run = changed.empty() ? nullptr : &changed.back();
       if (run && run->y == tile.y && run->x + run->w == tile.x) run->w += tile.w;
       else changed.push_back(tile);

@@ -24,7 +24,7 @@ struct PixelRect {
 
 class StageFrame {
  public:
-  static constexpr int kTile = 128;  // pixels a side
+  static constexpr int kTileWidth = 256, kTileHeight = 128;  // pixels
 
   StageFrame(ImageCache& images, TextLayoutCache& texts);
   StageFrame(const StageFrame&) = delete;
@@ -39,7 +39,8 @@ class StageFrame {
   // The next update draws everything (the target's pixels were lost).
   void invalidate() { valid_ = false; }
 
-  // Tiles drawn by the last update, and in all.
+  // Tiles of the target of the last update; drawn by it, and in all.
+  int tiles() const { return cols_ * rows_; }
   int tiles_drawn() const { return last_tiles_; }
   long long tiles_drawn_in_all() const { return all_tiles_; }
 

@@ -52,8 +52,7 @@ class Window {
     return differing_pixels(target_.get(), full.get());
   }
   int tiles_drawn() const { return frame_.tiles_drawn(); }
-  int tiles() const { return ((w_ + draw::StageFrame::kTile - 1) / draw::StageFrame::kTile) *
-                             ((h_ + draw::StageFrame::kTile - 1) / draw::StageFrame::kTile); }
+  int tiles() const { return frame_.tiles(); }
 
  private:
   int w_, h_;
