@@ -12,6 +12,7 @@
 #include "draw/cairo_canvas.h"
 #include "app/headless_session.h"
 #include "app/memory_figures.h"
+#include "app/window_bench.h"
 #include "draw/render_bench.h"
 #include "engine/module_reader.h"
 
@@ -188,6 +189,7 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   bench_loading(root, out);
   bench_ticking(root, out);
   draw::run_render_benchmarks(out);
+  run_window_benchmarks(root, out);
   audio::run_audio_benchmarks({resident_mib, heap_in_use_mib}, out);
   return 0;
 }

@@ -33,6 +33,11 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return false;
   if (!SDL_GetWindowSurface(window_)) return false;
+  // Where the video driver has no way to wait for events (an off-screen
+  // window), SDL would look for them every millisecond: the loop sleeps to
+  // the next tick instead.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  waits_for_events_ = driver != "offscreen" && driver != "dummy";
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   return true;
@@ -168,7 +173,14 @@ void DesktopWindow::run(engine::Player& player, draw::ImageCache& images, const 
     int wait_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next_tick - now).count());
     SDL_Event e;
     bool exposed = false;
-    if (SDL_WaitEventTimeout(&e, std::max(1, wait_ms))) {
+    bool got = false;
+    if (waits_for_events_) {
+      got = SDL_WaitEventTimeout(&e, std::max(1, wait_ms));
+    } else {
+      std::this_thread::sleep_until(next_tick);
+      got = SDL_PollEvent(&e);
+    }
+    if (got) {
       do {
         switch (e.type) {
           case SDL_QUIT: running = false; break;

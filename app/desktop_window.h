@@ -57,6 +57,7 @@ class DesktopWindow {
   SDL_Cursor* hand_ = nullptr;
   bool hand_shown_ = false;
   bool fullscreen_pending_ = false;
+  bool waits_for_events_ = true;
   draw::TextLayoutCache texts_;  // laid-out texts, kept from frame to frame
 };
 
