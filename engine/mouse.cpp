@@ -136,11 +136,11 @@ void Player::update_over() {
   auto contains = [](auto& list, const std::shared_ptr<Object>& o) {
     return std::find(list.begin(), list.end(), o) != list.end();
   };
-  // A hidden control, or one inside a hidden clip, takes no roll-out.
   for (auto& o : old)
     if (!contains(chain, o)) mark_face(*o);
   for (auto& o : chain)
     if (!contains(old, o)) mark_face(*o);
+  // A hidden control, or one inside a hidden clip, takes no roll-out.
   for (auto& o : old)
     if (!contains(chain, o) && o->shown_on_stage()) dispatch(*o, Event::Out, 0);
   for (auto& o : chain)
