@@ -11,6 +11,7 @@
 #include "app/headless_session.h"
 #include "app/memory_figures.h"
 #include "app/open_bench.h"
+#include "app/window_bench.h"
 #include "draw/render_bench.h"
 #include "engine/module_reader.h"
 
@@ -174,6 +175,7 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   bench_loading(root, out);
   bench_ticking(root, out);
   draw::run_render_benchmarks(out);
+  run_window_benchmarks(root, out);
   audio::run_audio_benchmarks({resident_mib, heap_in_use_mib}, out);
   return 0;
 }

@@ -212,6 +212,62 @@ PangoLayout* TextLayoutCache::get(cairo_t* cr, const engine::Shape& s) {
   return layout;
 }
 
+// --- What a shape paints ---
+
+namespace {
+
+engine::Rect grown(engine::Rect r, double by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+engine::Rect points_box(const std::vector<engine::Point>& points) {
+  double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+  for (auto& p : points) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Cairo's default miter limit: a sharp corner reaches out at most this many
+// half widths of its outline.
+constexpr double kMiterLimit = 10;
+
+}  // namespace
+
+engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Shape& s) {
+  double outline = strokes(s.stroke, s.stroke_width) ? s.stroke_width / 2 : 0;
+  switch (s.type) {
+    case engine::ShapeType::Rect:
+      if (s.w <= 0 || s.h <= 0) return {};
+      return grown({s.x, s.y, s.w, s.h}, outline * std::numbers::sqrt2);
+    case engine::ShapeType::Ellipse:
+      if (s.w <= 0 || s.h <= 0) return {};
+      return grown({s.x, s.y, s.w, s.h}, outline);
+    case engine::ShapeType::Polygon:
+      if (s.points.size() < 2) return {};
+      return grown(points_box(s.points), outline * kMiterLimit);
+    case engine::ShapeType::Line:
+      if (s.points.size() < 2 || !outline) return {};
+      return grown(points_box(s.points), outline);
+    case engine::ShapeType::Text: {
+      if (s.text.empty() || s.font_size <= 0 || is_none(s.color)) return {};
+      PangoLayout* layout = texts.get(cr, s);
+      PangoRectangle ink, logical;
+      pango_layout_get_extents(layout, &ink, &logical);
+      double top = s.y + (s.h - pango_units_to_double(logical.height)) / 2;
+      return {s.x + pango_units_to_double(ink.x), top + pango_units_to_double(ink.y),
+              pango_units_to_double(ink.width), pango_units_to_double(ink.height)};
+    }
+    case engine::ShapeType::Image:
+      if (s.w <= 0 || s.h <= 0 || s.text.empty()) return {};
+      return {s.x, s.y, s.w, s.h};
+  }
+  return {};
+}
+
+engine::Rect paint_bounds(const engine::Stroke& s) {
+  if (!strokes(s.color, s.width)) return {};
+  engine::Rect r{std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)};
+  // A line of no length is a dot as wide as the line.
+  return {r.x - s.width / 2, r.y - s.width / 2, r.w + s.width, r.h + s.width};
+}
+
 // --- CairoCanvas ---
 
 CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts)
@@ -268,6 +324,20 @@ void CairoCanvas::draw_stroke(const engine::Stroke& s) {
   cairo_line_to(cr_, s.x2, s.y2);
   stroke_preserve(cr_, s.color, s.width, true);
   cairo_new_path(cr_);
+}
+
+void CairoCanvas::draw_shape_at(const cairo_matrix_t& transform, const engine::Shape& shape) {
+  cairo_save(cr_);
+  cairo_set_matrix(cr_, &transform);
+  draw_shape(shape);
+  cairo_restore(cr_);
+}
+
+void CairoCanvas::draw_stroke_at(const cairo_matrix_t& transform, const engine::Stroke& stroke) {
+  cairo_save(cr_);
+  cairo_set_matrix(cr_, &transform);
+  draw_stroke(stroke);
+  cairo_restore(cr_);
 }
 
 void CairoCanvas::fill_and_stroke(const engine::Shape& s) {

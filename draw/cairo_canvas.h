@@ -104,6 +104,12 @@ class TextLayoutCache {
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
 };
 
+// The box, in the shape's own coordinates, outside which drawing it on cr
+// (carrying the transform it is drawn with) leaves every pixel as it was,
+// except for the smoothing of its edges; empty when it draws nothing.
+engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Shape& shape);
+engine::Rect paint_bounds(const engine::Stroke& stroke);
+
 // An engine canvas on a cairo context. It leaves the context's state as it
 // found it when destroyed, and clips all drawing to the stage.
 class CairoCanvas : public engine::Canvas {
@@ -122,6 +128,11 @@ class CairoCanvas : public engine::Canvas {
   void pop() override;
   void draw_shape(const engine::Shape& shape) override;
   void draw_stroke(const engine::Stroke& stroke) override;
+
+  // Draws with the transform a shape had when it was recorded (see
+  // StageFrame): the same pixels as drawing it under the translations pushed.
+  void draw_shape_at(const cairo_matrix_t& transform, const engine::Shape& shape);
+  void draw_stroke_at(const cairo_matrix_t& transform, const engine::Stroke& stroke);
 
  private:
   void draw_rect(const engine::Shape& s);

@@ -44,11 +44,10 @@ bool own_hit(const Object& o, double lx, double ly) {
   return picture_contains(o.def->picture, o.frame, lx, ly);
 }
 
-// Shown on the stage: itself and every ancestor shown, none removed.
-bool shown_on_stage(const Object& o) {
-  for (const Object* a = &o; a; a = a->parent)
-    if (!a->visible || a->removed) return false;
-  return true;
+// Rule 15: a button that has an over or a down picture shows another face
+// when the pointer comes, goes, presses or lets go.
+void mark_face(const Object& o) {
+  if (o.is_button() && (!o.def->over.empty() || !o.def->down.empty())) o.mark_changed();
 }
 
 }  // namespace
@@ -137,9 +136,13 @@ void Player::update_over() {
   auto contains = [](auto& list, const std::shared_ptr<Object>& o) {
     return std::find(list.begin(), list.end(), o) != list.end();
   };
+  for (auto& o : old)
+    if (!contains(chain, o)) mark_face(*o);
+  for (auto& o : chain)
+    if (!contains(old, o)) mark_face(*o);
   // A hidden control, or one inside a hidden clip, takes no roll-out.
   for (auto& o : old)
-    if (!contains(chain, o) && shown_on_stage(*o)) dispatch(*o, Event::Out, 0);
+    if (!contains(chain, o) && o->shown_on_stage()) dispatch(*o, Event::Out, 0);
   for (auto& o : chain)
     if (!contains(old, o) && !o->removed) dispatch(*o, Event::Over, 0);
 }
@@ -148,8 +151,7 @@ void Player::pointer_move(double x, double y) {
   pointer_ = {x, y};
   if (auto d = dragged_.lock(); d && !d->removed) {
     Point origin = d->parent ? d->parent->stage_position() : Point{0, 0};
-    d->x = x - grasp_.x - origin.x;
-    d->y = y - grasp_.y - origin.y;
+    d->set_position(x - grasp_.x - origin.x, y - grasp_.y - origin.y);
   }
   update_over();
   dispatch_window(Event::Move);
@@ -162,6 +164,7 @@ void Player::pointer_down(double x, double y) {
   pressed_.reset();
   if (t) {
     pressed_ = t->shared_from_this();
+    mark_face(*t);
     dispatch(*t, Event::Press, 0);
   }
   dispatch_window(Event::Press);
@@ -177,6 +180,7 @@ void Player::pointer_up(double x, double y) {
   else if (Object* t = target_at(x, y)) released = t->shared_from_this();
   auto pressed = pressed_.lock();
   pressed_.reset();
+  if (pressed) mark_face(*pressed);
   if (released) dispatch(*released, Event::Release, 0);
   dispatch_window(Event::Release);
   // Rule 18: the release ends the drag that was going on, wherever it happens.

@@ -30,6 +30,35 @@ bool Object::takes_mouse() const {
   return false;
 }
 
+void Object::set_visible(bool shown) {
+  if (visible == shown) return;
+  visible = shown;
+  // Shown or hidden, it changes the picture when all above it shows.
+  if (changes && !removed && (!parent || parent->shown_on_stage())) ++changes->count;
+}
+
+void Object::set_position(double nx, double ny) {
+  if (nx == x && ny == y) return;
+  x = nx;
+  y = ny;
+  mark_changed();
+}
+
+void Object::add_stroke(const Stroke& stroke) {
+  layer.push_back(stroke);
+  mark_changed();
+}
+
+void Object::mark_changed() const {
+  if (changes && shown_on_stage()) ++changes->count;
+}
+
+bool Object::shown_on_stage() const {
+  for (const Object* o = this; o; o = o->parent)
+    if (!o->visible || o->removed) return false;
+  return true;
+}
+
 Object* Object::child(const std::string& instance) const {
   for (auto& c : children)
     if (!c->removed && c->name == instance) return c.get();

@@ -20,6 +20,14 @@ std::optional<Event> parse_event(const std::string& name);
 
 class Object;
 
+// Counts the changes to what the stage shows: the window draws again only
+// when the count has moved since it last drew. Objects on the stage count
+// their own visible changes; the player counts arrivals, placements,
+// removals and button states.
+struct PictureChanges {
+  unsigned long long count = 0;
+};
+
 // (control, event, handler): the handler is a handler of the owner's class
 // and runs with the owner as its self.
 struct Wiring {
@@ -39,6 +47,8 @@ class Object : public std::enable_shared_from_this<Object> {
   int placement_index = -1;  // index into the parent's placements; -1 when placed by code
   std::vector<std::shared_ptr<Object>> children;  // bottom to top
 
+  // Read freely; written through the setters below, which count a change
+  // that shows.
   double x = 0, y = 0;
   bool visible = true;
   int frame = 1;
@@ -58,6 +68,17 @@ class Object : public std::enable_shared_from_this<Object> {
 
   PlaybackId timeline_sound = 0;
   bool timeline_sound_started = false;
+
+  PictureChanges* changes = nullptr;  // the player's, for every object it creates
+
+  void set_visible(bool shown);
+  void set_position(double nx, double ny);
+  void add_stroke(const Stroke& stroke);
+  // Counts a change to how this object, or anything inside it, is drawn,
+  // when it shows on the stage.
+  void mark_changed() const;
+  // Shown, with every ancestor shown, and none removed.
+  bool shown_on_stage() const;
 
   bool is_button() const { return def->type == ClassType::Button; }
   bool takes_mouse() const;

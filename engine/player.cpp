@@ -14,6 +14,7 @@ Player::Player(Sound& sound, Host& host, ModuleSource& modules)
   stage_module_->classes[cls->name] = cls;
   stage_ = std::make_shared<Object>(stage_module_, cls.get(), "");
   stage_->playing = false;
+  stage_->changes = &changes_;
 }
 
 Player::Turn::Turn(Player& p) : player(p) {
@@ -38,6 +39,7 @@ std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, con
   if (live_objects_ >= kMaxLiveObjects) return nullptr;
   ++live_objects_;
   auto obj = std::make_shared<Object>(module, def, name);
+  obj->changes = &changes_;
   obj->parent = parent;
   obj->placement_index = placement_index;
   obj->x = x;
@@ -80,6 +82,7 @@ void Player::sync_children(Object& obj) {
       return c->raised || c->placement_index < 0 || c->placement_index > i;
     });
     obj.children.insert(pos, child);
+    child->mark_changed();
   }
 }
 
@@ -95,6 +98,7 @@ void Player::remove(Object& child) {
   Object* parent = child.parent;
   if (!parent) return;
   auto self = child.shared_from_this();
+  child.mark_changed();
   remove_subtree(child);
   auto& list = parent->children;
   list.erase(std::remove(list.begin(), list.end(), self), list.end());
@@ -110,6 +114,9 @@ void Player::remove(Object& child) {
 void Player::arrive(Object& obj, int frame, int depth) {
   if (depth > kMaxArrivalDepth || obj.removed || --work_left_ < 0) return;
   auto keep = obj.shared_from_this();
+  // A frame that shows the same shapes changes nothing in the picture; the
+  // children that leave or come count themselves.
+  if (frame != obj.frame && !picture_same_on(obj.def->picture, obj.frame, frame)) obj.mark_changed();
   obj.frame = frame;
   obj.arrived_tick = tick_;
   obj.arrivals++;
@@ -235,6 +242,7 @@ std::shared_ptr<Object> Player::place(Object& parent, std::shared_ptr<const Modu
   auto obj = create(module, def, name, &parent, -1, x, y);
   if (!obj) return nullptr;
   parent.children.push_back(obj);
+  obj->mark_changed();
   {
     Turn turn(*this);
     obj->first_script_pending = false;

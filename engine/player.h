@@ -69,6 +69,11 @@ class Player {
   void tick();
   long long ticks() const { return tick_; }
 
+  // Moves on whenever what the stage shows may have changed: an arrival at a
+  // frame that looks otherwise, a placement or removal, a show or hide, a
+  // move, a line drawn, a button's face. A window draws only when it moved.
+  unsigned long long picture_changes() const { return changes_.count; }
+
   // Pointer input in stage coordinates.
   void pointer_move(double x, double y);
   void pointer_down(double x, double y);
@@ -150,6 +155,7 @@ class Player {
   ModuleSource& modules_;
   std::shared_ptr<Module> stage_module_;
   std::shared_ptr<Object> stage_;
+  PictureChanges changes_;
   long long tick_ = 0;
   int dispatch_depth_ = 0;
   long work_left_ = kMaxWorkPerTurn;

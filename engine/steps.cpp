@@ -109,7 +109,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
       case Op::Show:
       case Op::Hide:
         if (!need()) return Flow::End;
-        obj->visible = s.op == Op::Show;
+        obj->set_visible(s.op == Op::Show);
         break;
       case Op::SetPosition: {
         if (!need()) return Flow::End;
@@ -117,8 +117,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         double nx = s.x ? number(*s.x, ok) : obj->x;
         double ny = s.y ? number(*s.y, ok) : obj->y;
         if (!ok) return Flow::End;
-        if (!std::isnan(nx)) obj->x = nx;
-        if (!std::isnan(ny)) obj->y = ny;
+        obj->set_position(std::isnan(nx) ? obj->x : nx, std::isnan(ny) ? obj->y : ny);
         break;
       }
       case Op::Raise: {
@@ -127,6 +126,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         if (Object* p = obj->parent) {
           auto self = obj->shared_from_this();
           auto& list = p->children;
+          if (list.back() != self) obj->mark_changed();
           list.erase(std::remove(list.begin(), list.end(), self), list.end());
           list.push_back(self);
           obj->raised = true;
@@ -248,7 +248,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         // Rule 19: lines go into the clip's drawing layer, beneath its children.
         if (s.op == Op::LineTo) {
           Point from = obj->pen.value_or(Point{px, py});
-          obj->layer.push_back(Stroke{from.x, from.y, px, py, s.width, s.color});
+          obj->add_stroke(Stroke{from.x, from.y, px, py, s.width, s.color});
         }
         obj->pen = Point{px, py};
         break;
@@ -271,6 +271,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         auto obj2 = create(module, root, "", ctx.self, -1, 0, 0);
         if (!obj2) break;
         ctx.self->children.push_back(obj2);
+        obj2->mark_changed();
         log("load " + s.module);
         break;
       }

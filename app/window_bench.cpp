@@ -1,0 +1,195 @@
+#include "app/window_bench.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <sstream>
+
+#include "app/desktop_window.h"
+#include "app/folder_host.h"
+#include "app/headless_session.h"
+#include "draw/cairo_canvas.h"
+#include "engine/module_reader.h"
+#include "engine/recording_sound.h"
+
+namespace app {
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr const char* kStillModule = "u_1_less_1_3_se_a";
+
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+struct Run {
+  double cpu_percent = 0;  // of one core
+  long long frames = 0, tiles = 0;
+};
+
+// Runs the window's main loop on the player for `seconds`, from its first
+// frame on, and measures the CPU time the process spent meanwhile.
+Run run_window(engine::Player& player, draw::ImageCache& images, double seconds) {
+  Run run;
+  DesktopWindow window;
+  if (!window.open("bench", kWidth, kHeight)) return run;
+  double cpu_start = 0;
+  long long frames_start = 0, tiles_start = 0;
+  std::chrono::steady_clock::time_point start;
+  bool started = false;
+  window.run(player, images, [&] {
+    auto now = std::chrono::steady_clock::now();
+    if (!started) {  // the first frame is drawn: the still picture starts here
+      started = true;
+      start = now;
+      cpu_start = cpu_seconds();
+      frames_start = window.frames_shown();
+      tiles_start = window.tiles_drawn();
+      return false;
+    }
+    return std::chrono::duration<double>(now - start).count() >= seconds;
+  });
+  run.cpu_percent = (cpu_seconds() - cpu_start) / seconds * 100;
+  run.frames = window.frames_shown() - frames_start;
+  run.tiles = window.tiles_drawn() - tiles_start;
+  return run;
+}
+
+int tiles_in_window() {
+  int w = draw::StageFrame::kTileWidth, h = draw::StageFrame::kTileHeight;
+  return ((kWidth + w - 1) / w) * ((kHeight + h - 1) / h);
+}
+
+void bench_still_slide(const std::filesystem::path& root, std::ostream& out) {
+  HeadlessSession session(root);
+  session.sound.set_virtual(2);
+  session.stage.show(kStillModule);
+  engine::Object* r = session.stage.module_root();
+  engine::Object* start = r ? r->child("start") : nullptr;
+  if (!start) {
+    out << "window, still slide: no module " << kStillModule << " in " << root.string() << "\n";
+    return;
+  }
+  engine::Rect b = session.player.bounds(*start);
+  session.player.pointer_down(b.x + b.w / 2, b.y + b.h / 2);
+  session.player.pointer_up(b.x + b.w / 2, b.y + b.h / 2);
+  session.player.pointer_move(790, 450);  // away from every control
+  for (int i = 0; i < 5 * engine::Player::kFrameRate; ++i) session.player.tick();
+  draw::ImageCache images(root.string());
+  Run run = run_window(session.player, images, 10);
+  out << "window at " << kWidth << "x" << kHeight << ", still slide 1 of " << kStillModule << " for 10 s: "
+      << run.cpu_percent << "% of one core (" << run.frames << " frames drawn)\n";
+}
+
+// A page as full as the busiest lessons: a heading, a paragraph and a grid
+// of cards, each with a picture and a caption, and on top one small clip
+// that looks different on each of its frames; with `whole`, the paper of
+// the page under everything changes colour every frame.
+std::string page_module(bool whole) {
+  std::ostringstream y;
+  y << "module: bench_page\nroot: main\nclasses:\n  main:\n    place:\n"
+    << "      - {name: page, class: page}\n"
+    << "      - {name: spot, class: spot, at: [700, 40]}\n";
+  y << "  page:\n    frames: 2\n    picture:\n"
+    << "      - {rect: [10, 10, 780, 580], fill: \"#eef5fb\", stroke: \"#2f6fb5\", width: 3, radius: 12}\n";
+  if (whole) y << "      - {rect: [10, 10, 780, 580], fill: \"#fbf5ee\", stroke: \"#2f6fb5\", width: 3, radius: 12, frames: [2, 2]}\n";
+  y << "      - {text: \"Look, listen and say\", box: [20, 16, 760, 44], size: 32, bold: true, color: \"#1b2a4a\"}\n"
+    << "      - {text: \"Match each word to its picture, then say the words in the order you hear them.\","
+       " box: [20, 60, 760, 40], size: 18}\n";
+  y << "    place:\n";
+  for (int i = 0; i < 24; ++i)
+    y << "      - {name: card" << i << ", class: card, frames: [1, 2], at: [" << 24 + (i % 6) * 128 << ", "
+      << 110 + (i / 6) * 118 << "]}\n";
+  y << "  card:\n    picture:\n"
+    << "      - {rect: [0, 0, 116, 108], fill: \"#ffffff\", stroke: \"#333333\", width: 2, radius: 8}\n"
+    << "      - {ellipse: [34, 8, 48, 48], fill: \"#f4c9a0\", stroke: \"#8a5a2b\", width: 2}\n"
+    << "      - {polygon: [[20, 70], [58, 56], [96, 70]], fill: \"#e07b00\"}\n"
+    << "      - {line: [[10, 76], [58, 82], [106, 76]], stroke: \"#2f6fb5\", width: 3}\n"
+    << "      - {text: \"apple tree\", box: [4, 80, 108, 26], size: 16, bold: true}\n";
+  y << "  spot:\n    frames: 24\n    picture:\n";
+  for (int f = 1; f <= 24; ++f)
+    y << "      - {ellipse: [" << 12 - f / 4.0 << ", " << 12 - f / 4.0 << ", " << 16 + f / 2.0 << ", " << 16 + f / 2.0
+      << "], stroke: \"#e0a000\", width: 4, frames: [" << f << ", " << f << "]}\n";
+  return y.str();
+}
+
+class TextSource : public engine::ModuleSource {
+ public:
+  explicit TextSource(std::string text) : text_(std::move(text)) {}
+  std::shared_ptr<const engine::Module> load(const std::string&) override {
+    engine::KindRegistry none;
+    return engine::read_module(text_, "bench", none).module;
+  }
+  // Placed directly, never through a load step.
+  std::string loader() const override { return ""; }
+  std::string request(const std::string&) const override { return ""; }
+
+ private:
+  std::string text_;
+};
+
+// The same page drawn whole, untiled, as every frame was drawn before the
+// window drew only what changed.
+double untiled_ms(engine::Player& player, draw::ImageCache& images) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  cairo_t* cr = cairo_create(surface);
+  draw::TextLayoutCache texts;
+  draw::StageTransform t = draw::letterbox(kWidth, kHeight);
+  double best = 1e9;
+  for (int i = 0; i < 12; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    draw::paint_stage_background(cr, t);
+    {
+      draw::CairoCanvas canvas(cr, t, images, texts);
+      player.draw(canvas);
+    }
+    cairo_surface_flush(surface);
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return best;
+}
+
+void bench_page(const std::filesystem::path& root, bool whole, std::ostream& out) {
+  FolderHost host(root);
+  engine::RecordingSound sound(nullptr);
+  TextSource source(page_module(whole));
+  engine::Player player(sound, host, source);
+  player.place(player.stage(), source.load("bench_page"), "main", "bench", 0, 0);
+  player.pointer_move(790, 590);
+  draw::ImageCache images(root.string());
+  Run run = run_window(player, images, 5);
+  double frame_ms = run.frames ? run.cpu_percent / 100 * 5 / run.frames * 1000 : 0;
+  if (whole) {
+    out << "window at " << kWidth << "x" << kHeight << ", a full page drawn whole every frame: "
+        << run.cpu_percent << "% of one core, " << frame_ms << " ms of CPU a frame (" << run.frames
+        << " frames); the page drawn whole and untiled: " << untiled_ms(player, images) << " ms\n";
+  } else {
+    out << "window at " << kWidth << "x" << kHeight << ", one small clip changing every frame over a full page: "
+        << run.cpu_percent << "% of one core, " << frame_ms << " ms of CPU a frame (" << run.frames << " frames, "
+        << (run.frames ? static_cast<double>(run.tiles) / run.frames : 0) << " of " << tiles_in_window()
+        << " tiles drawn a frame)\n";
+  }
+}
+
+}  // namespace
+
+void run_window_benchmarks(const std::filesystem::path& root, std::ostream& out) {
+  // An off-screen window: the same window, drawing and main loop, with no
+  // display needed.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    out << "window: no off-screen window (" << SDL_GetError() << ")\n";
+    return;
+  }
+  bench_still_slide(root, out);
+  bench_page(root, false, out);
+  bench_page(root, true, out);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace app
