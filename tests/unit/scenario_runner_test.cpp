@@ -109,4 +109,30 @@ TEST_F(ScenarioRunner, LoadOfAModuleThatCannotBeReadFailsWithTheFilesError) {
                         }));
 }
 
+TEST_F(ScenarioRunner, NumbersThatAreNotFiniteAreRefused) {
+  std::string out;
+  auto totals = run("load counter\nsounds virtual nan\nsounds virtual inf\nmove 1e400 nan\ndown -inf 3\n"
+                    "tick 1e400\nexpect pos btn nan 100\nmove 1e300 5\n",
+                    out);
+  EXPECT_EQ(totals.failed, 6) << out;
+  auto l = lines(out);
+  ASSERT_EQ(l.size(), 6u) << out;
+  EXPECT_EQ(l[0], "t.scenario:2: not a finite number: nan");
+  EXPECT_EQ(l[2], "t.scenario:4: not a finite number: 1e400");
+  EXPECT_EQ(l[5], "t.scenario:7: not a finite number: nan");
+}
+
+// `course script` on a file that is no scenario says so and fails.
+TEST_F(ScenarioRunner, AFolderIsNoScenarioFile) {
+  std::string root = root_.string(), folder = (root_ / "Content").string();
+  std::vector<std::string> args{"course", "--root", root, "script", folder};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  ::testing::internal::CaptureStdout();
+  int rc = app::run_command_line(static_cast<int>(argv.size()), argv.data());
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(out, folder + ":0: a folder, not a scenario file\n0 passed, 1 failed\n");
+}
+
 }  // namespace
