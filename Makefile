@@ -1,6 +1,7 @@
 # The two commands: `make run` opens the course, `make test` runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build run test sounds fuzz soak bench clean
 
@@ -28,8 +29,9 @@ sounds: build
 bench: build
 	./$(BUILD)/course bench
 
+# make fuzz FUZZ_SECONDS=N and make soak SOAK_SECONDS=N run for N seconds.
 fuzz: deps
-	./scripts/fuzz-reader
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/fuzz-reader
 
 soak: deps
 	./scripts/soak $(SOAK_SECONDS)

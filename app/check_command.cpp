@@ -1,8 +1,6 @@
 #include "app/check_command.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/headless_session.h"
@@ -27,10 +25,13 @@ int check_module_folder(const std::filesystem::path& folder, std::ostream& out) 
   int problems = 0;
   for (auto& path : files) {
     std::string name = path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto result = engine::read_module(text.str(), name, kinds);
+    std::string error;
+    auto text = engine::read_module_file(path, error);
+    if (!text) {
+      out << name << ":0: " << error << "\n", ++problems;
+      continue;
+    }
+    auto result = engine::read_module(*text, name, kinds);
     for (auto& e : result.errors) out << e << "\n", ++problems;
     if (!result.module) continue;
     if (result.module->name + engine::kModuleExtension != name)

@@ -1,10 +1,7 @@
 #include "app/folder_host.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "engine/module_reader.h"
-#include "engine/sound.h"
+#include "engine/file_module_source.h"
+#include "engine/program_files.h"
 
 namespace app {
 
@@ -15,18 +12,13 @@ void FolderHost::send(const std::string& command, const std::string& argument) {
   }
 }
 
-std::optional<std::string> FolderHost::read_file(const std::string& relative_path) {
-  std::error_code ec;
-  if (!engine::stays_in_program_folder(relative_path)) return std::nullopt;
-  std::filesystem::path path = root_ / relative_path;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > engine::kMaxModuleFileSize) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
+// Only module files are read through the host.
+std::optional<std::string> FolderHost::read_file(const std::string& relative_path, std::string& error) {
+  if (!engine::stays_in_program_folder(relative_path)) {
+    error = "outside the program's folder";
+    return std::nullopt;
+  }
+  return engine::read_module_file(root_ / relative_path, error);
 }
 
 std::filesystem::path executable_folder() {

@@ -15,7 +15,7 @@ class FolderHost : public engine::Host {
   explicit FolderHost(std::filesystem::path root) : root_(std::move(root)) {}
 
   void send(const std::string& command, const std::string& argument) override;
-  std::optional<std::string> read_file(const std::string& relative_path) override;
+  std::optional<std::string> read_file(const std::string& relative_path, std::string& error) override;
 
   const std::filesystem::path& root() const { return root_; }
   int fullscreen_requests() const { return fullscreen_requests_; }

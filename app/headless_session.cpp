@@ -1,6 +1,7 @@
 #include "app/headless_session.h"
 
 #include "app/mp3_length.h"
+#include "engine/program_files.h"
 #include "runtime/runtime.h"
 
 namespace app {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/program_files.h"
+
 namespace app {
 
 namespace {
@@ -18,10 +20,14 @@ struct HandleCloser {
 }  // namespace
 
 std::optional<double> mp3_length_seconds(const std::string& path) {
+  std::string error;
+  auto file = engine::RegularFile::open(path, engine::kMaxSoundFileSize, error);
+  if (!file) return std::nullopt;
   std::unique_ptr<mpg123_handle, HandleCloser> mh(mpg123_new(nullptr, nullptr));
   if (!mh) return std::nullopt;
   mpg123_param(mh.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  if (mpg123_open(mh.get(), path.c_str()) != MPG123_OK) return std::nullopt;
+  // The handle reads the open file and leaves closing it to `file`.
+  if (mpg123_open_fd(mh.get(), file->descriptor()) != MPG123_OK) return std::nullopt;
   // Scanning reads every frame header, so the length is exact even for
   // variable bit rate files without a table of contents.
   if (mpg123_scan(mh.get()) != MPG123_OK) return std::nullopt;

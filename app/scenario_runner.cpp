@@ -47,10 +47,13 @@ struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// NaN and the infinities (and numbers too large to hold) are refused: an
+// endless sound or a pointer nowhere tests nothing.
 double to_number(const Token& t) {
   char* end = nullptr;
   double d = std::strtod(t.text.c_str(), &end);
   if (t.text.empty() || *end != 0) throw Failure("not a number: " + t.text);
+  if (!std::isfinite(d)) throw Failure("not a finite number: " + t.text);
   return d;
 }
 
@@ -293,6 +296,11 @@ class Runner {
 }  // namespace
 
 ScenarioTotals run_scenario_file(const std::string& file, const ScenarioOptions& options, std::ostream& out) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    out << file << ":0: a folder, not a scenario file\n";
+    return {0, 1};
+  }
   std::ifstream in(file);
   if (!in) {
     out << file << ":0: cannot read the scenario file\n";

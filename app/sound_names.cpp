@@ -1,10 +1,9 @@
 #include "app/sound_names.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/file_module_source.h"
 #include "engine/module_reader.h"
 
 namespace app {
@@ -59,14 +58,13 @@ ContentSounds content_sound_names(const fs::path& root, const engine::KindRegist
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     std::string shown = "Content/" + file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      result.errors.push_back(shown + ": cannot be read");
+    std::string error;
+    auto text = engine::read_module_file(file, error);
+    if (!text) {
+      result.errors.push_back(shown + ": " + error);
       continue;
     }
-    engine::ReadResult read = engine::read_module(text.str(), shown, kinds);
+    engine::ReadResult read = engine::read_module(*text, shown, kinds);
     if (!read.module) {
       std::string why = read.errors.empty() ? shown + ": not a module" : read.errors.front();
       if (read.errors.size() > 1) why += " (and " + std::to_string(read.errors.size() - 1) + " more)";

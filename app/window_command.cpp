@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "audio/desktop_sound.h"
 #include "app/desktop_window.h"
@@ -13,6 +16,17 @@
 #include "shell/shell_screens.h"
 
 namespace app {
+
+namespace {
+
+// Where there is no display SDL falls back on a driver that draws where no
+// one sees, and the course would run unseen until it is killed.
+bool shows_nothing(const char* video_driver) {
+  const std::string driver = video_driver ? video_driver : "";
+  return driver.empty() || driver == "offscreen" || driver == "dummy";
+}
+
+}  // namespace
 
 int run_window(const std::filesystem::path& root, const std::string& module) {
   auto shell_module = shell::make_shell_module([&](const std::string& m) {
@@ -31,6 +45,11 @@ int run_window(const std::filesystem::path& root, const std::string& module) {
     std::cerr << "course: cannot open a window: " << SDL_GetError() << "\n";
     return 1;
   }
+  if (shows_nothing(SDL_GetCurrentVideoDriver())) {
+    std::cerr << "course: cannot open a window: no display to show it on\n";
+    SDL_Quit();
+    return 1;
+  }
   int code = 0;
   {
     DesktopWindow window;
@@ -45,14 +64,24 @@ int run_window(const std::filesystem::path& root, const std::string& module) {
     engine::KindRegistry kinds;
     register_course_kinds(kinds);
     engine::FileModuleSource modules(host, kinds);
+    // The player says nothing of a module that cannot be read or has errors;
+    // the error stream names each problem, once.
+    std::set<std::string> told;
+    modules.on_errors = [&told](const std::vector<std::string>& errors) {
+      for (auto& e : errors)
+        if (told.insert(e).second) std::cerr << e << "\n";
+    };
     engine::Player player(sound, host, modules);
     draw::ImageCache images(root.string());
     auto shell = player.place(player.stage(), shell_module, shell_module->root, "shell", 0, 0);
-    if (!module.empty()) {
-      player.jump(*shell, start, false);
+    if (!shell) {
+      std::cerr << "course: the shell could not be placed\n";
+      code = 1;
+    } else {
+      if (!module.empty()) player.jump(*shell, start, false);
+      auto quit_frame = shell_module->find(shell_module->root)->frame_of(shell::kQuitLabel);
+      window.run(player, images, [&] { return shell->frame == quit_frame; });
     }
-    auto quit_frame = shell_module->find(shell_module->root)->frame_of(shell::kQuitLabel);
-    window.run(player, images, [&] { return shell->frame == quit_frame; });
   }
   SDL_Quit();
   return code;

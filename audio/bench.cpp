@@ -28,6 +28,7 @@ constexpr int kPlayCalls = 1000;
 constexpr int kOverlapping = 1000;
 constexpr double kClipSeconds = 0.5;
 constexpr int kLongFileCopies = 1200;  // 10 minutes of the clip
+constexpr int kLongPlaybacks = 20;
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -105,6 +106,28 @@ void main_thread_cost_of_play(const BenchFiles& files, std::ostream& out) {
       << fixed(percentile(us, 1.0), 1) << " us (" << kPlayCalls << " calls)\n";
 }
 
+// What a playback of a long file holds while it sounds: its decoder and its
+// ring, however long the file.
+void memory_per_long_playback(const BenchFiles& files, const MemoryProbe& memory, std::ostream& out) {
+  Mixer mixer(Mixer::Decoding::OnCaller);
+  const auto heap_before = memory.heap_in_use_mib();
+  const double rss_before = memory.resident_mib();
+  for (int i = 0; i < kLongPlaybacks; ++i) mixer.play(files.long_clip());
+  mixer.pump_decoding();  // opens each and fills its ring
+  const auto heap_during = memory.heap_in_use_mib();
+  const double rss_during = memory.resident_mib();
+  mixer.stop_all();
+  mixer.pump_decoding();
+  std::error_code ec;
+  const double file_mib = static_cast<double>(fs::file_size(files.long_clip(), ec)) / (1024.0 * 1024.0);
+  const double per_playback_kib = heap_before && heap_during ? (*heap_during - *heap_before) * 1024.0 / kLongPlaybacks
+                                                             : (rss_during - rss_before) * 1024.0 / kLongPlaybacks;
+  out << "audio memory per playback of the " << fixed(kLongFileCopies * kClipSeconds / 60, 0) << "-minute file ("
+      << fixed(file_mib, 2) << " MiB): " << fixed(per_playback_kib, 0) << " KiB ("
+      << (heap_before && heap_during ? "heap in use" : "resident") << ", " << kLongPlaybacks
+      << " playbacks sounding at once)\n";
+}
+
 void memory_of_overlapping_playbacks(const BenchFiles& files, const MemoryProbe& memory, std::ostream& out) {
   Mixer mixer;
   const double rss_before = memory.resident_mib();
@@ -140,6 +163,7 @@ void run_audio_benchmarks(const MemoryProbe& memory, std::ostream& out) {
   const BenchFiles files;
   time_to_first_sample(files, out);
   main_thread_cost_of_play(files, out);
+  memory_per_long_playback(files, memory, out);
   memory_of_overlapping_playbacks(files, memory, out);
 }
 

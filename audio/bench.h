@@ -1,6 +1,6 @@
 // Benchmarks of the desktop audio path, printed as figures: how soon a
-// playback sounds, what play() costs its caller, and memory around many
-// overlapping playbacks. They need no sound card and no files.
+// playback sounds, what play() costs its caller, memory per playback of a
+// long file and around many overlapping playbacks. They need no sound card and no files.
 #pragma once
 #include <functional>
 #include <optional>

@@ -3,23 +3,15 @@
 #include <mpg123.h>
 
 #include <algorithm>
-#include <fstream>
+#include <string>
 
 namespace audio {
 
 namespace {
 
+// About a second of a 128 kbit/s file: one open of the file per second of
+// each long playback, and all of a short one in a single read.
 constexpr std::size_t kFeedBytes = 16 * 1024;
-
-std::vector<unsigned char> read_file(const std::filesystem::path& path) {
-  std::vector<unsigned char> bytes;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return bytes;
-  char chunk[64 * 1024];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-  return bytes;
-}
 
 // A handle that decodes to interleaved stereo float at whatever rate the
 // stream has, never resampling by itself, reading from fed memory.
@@ -45,16 +37,22 @@ mpg123_handle* new_handle() {
 }  // namespace
 
 std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::filesystem::path& path) {
-  std::vector<unsigned char> file = read_file(path);
-  if (file.empty()) return nullptr;
+  engine::RegularFile::Identity identity;
+  {
+    std::string error;
+    auto file = engine::RegularFile::open(path, engine::kMaxSoundFileSize, error);
+    if (!file || file->size() == 0) return nullptr;
+    identity = file->identity();
+  }
   mpg123_handle* mh = new_handle();
   if (!mh) return nullptr;
-  std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(std::move(file), mh));
+  std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(path, identity, mh));
   if (!decoder->start()) return nullptr;
   return decoder;
 }
 
-Mp3Decoder::Mp3Decoder(std::vector<unsigned char> file, mpg123_handle* mh) : file_(std::move(file)), mh_(mh) {}
+Mp3Decoder::Mp3Decoder(std::filesystem::path path, engine::RegularFile::Identity identity, mpg123_handle* mh)
+    : path_(std::move(path)), identity_(identity), mh_(mh) {}
 
 Mp3Decoder::~Mp3Decoder() {
   mpg123_close(mh_);
@@ -76,9 +74,15 @@ bool Mp3Decoder::start() {
   return true;
 }
 
+// The next piece of the file, from a fresh open of it. False at the end of
+// the file, and when the file is no longer the one first opened.
 bool Mp3Decoder::feed_more() {
-  const std::size_t n = std::min(kFeedBytes, file_.size() - fed_);
-  if (n == 0 || mpg123_feed(mh_, file_.data() + fed_, n) != MPG123_OK) return false;
+  std::string error;
+  auto file = engine::RegularFile::open(path_, engine::kMaxSoundFileSize, error);
+  if (!file || file->identity() != identity_) return false;
+  unsigned char piece[kFeedBytes];
+  const std::size_t n = file->read_at(fed_, piece, sizeof piece);
+  if (n == 0 || mpg123_feed(mh_, piece, n) != MPG123_OK) return false;
   fed_ += n;
   return true;
 }
@@ -96,8 +100,8 @@ std::size_t Mp3Decoder::decode(float* out, std::size_t frames) {
       case MPG123_OK:
         break;
       case MPG123_NEED_MORE:
-        // All of the file has been handed over: what is left is at most a
-        // partial frame, which cannot be decoded.
+        // When all of the file has been handed over, what is left is at most
+        // a partial frame, which cannot be decoded.
         if (!feed_more()) input_ended_ = true;
         break;
       case MPG123_NEW_FORMAT: {

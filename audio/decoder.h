@@ -1,18 +1,22 @@
 // Decodes one MP3 file into the output format, a little at a time.
 //
-// The compressed file is read into memory when the decoder opens (so that
-// many overlapping playbacks hold no file descriptors and decoding never
-// waits for the disk) and handed to libmpg123 in small pieces as decoding
-// proceeds. libmpg123 delivers stereo float at the file's own rate; a linear
-// resampler brings it to the output rate.
+// The file is read as decoding proceeds, a small piece at a time, so that a
+// playback holds no more of it than that piece, however long the file. Each
+// piece opens the file anew and closes it again, so that many overlapping
+// playbacks hold no file descriptors; a file that is replaced meanwhile, or
+// stops being a regular file, ends the stream there. Only a regular file of
+// bounded size is opened, and opening never waits. libmpg123 delivers stereo
+// float at the file's own rate; a linear resampler brings it to the output
+// rate.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "audio/resampler.h"
+#include "engine/program_files.h"
 
 typedef struct mpg123_handle_struct mpg123_handle;
 
@@ -20,7 +24,8 @@ namespace audio {
 
 class Mp3Decoder {
  public:
-  // Null when the file cannot be read, is empty, or holds no MP3 frame.
+  // Null when the file cannot be read, is empty, is no regular file, is
+  // larger than engine::kMaxSoundFileSize, or holds no MP3 frame.
   static std::unique_ptr<Mp3Decoder> open(const std::filesystem::path& path);
   ~Mp3Decoder();
   Mp3Decoder(const Mp3Decoder&) = delete;
@@ -34,13 +39,14 @@ class Mp3Decoder {
   int input_rate() const { return input_rate_; }
 
  private:
-  Mp3Decoder(std::vector<unsigned char> file, mpg123_handle* mh);
+  Mp3Decoder(std::filesystem::path path, engine::RegularFile::Identity identity, mpg123_handle* mh);
   bool start();
   bool feed_more();
   std::size_t decode(float* out, std::size_t frames);  // at the file's rate
 
-  std::vector<unsigned char> file_;
-  std::size_t fed_ = 0;  // bytes of file_ handed to libmpg123
+  const std::filesystem::path path_;
+  const engine::RegularFile::Identity identity_;  // the file first opened, met again at every read
+  std::uint64_t fed_ = 0;                         // bytes of the file handed to libmpg123
   mpg123_handle* mh_;
   int input_rate_ = 0;
   bool input_ended_ = false;

@@ -2,6 +2,7 @@
 
 #include "audio/device.h"
 #include "audio/mixer.h"
+#include "engine/program_files.h"
 
 namespace audio {
 

@@ -68,10 +68,7 @@ Mixer::~Mixer() {
 PlaybackId Mixer::play(const std::filesystem::path& file) {
   auto voice = std::make_shared<Voice>(++last_id_, file, live_voices_);
   handles_.emplace(voice->id, voice);
-  {
-    std::lock_guard lock(voices_mutex_);
-    voices_.push_back(voice);
-  }
+  add_to_mix(voice);
   {
     std::lock_guard lock(work_mutex_);
     to_open_.push_back(voice);
@@ -82,6 +79,31 @@ PlaybackId Mixer::play(const std::filesystem::path& file) {
   // the playbacks started meanwhile.
   if (handles_.size() > 2 * handles_after_forget_ + 64) forget_ended_handles();
   return voice->id;
+}
+
+// The list the audio thread mixes grows outside its lock: a larger list is
+// made first, and under the lock the voices only move into it, so that the
+// audio thread never waits behind an allocation or a free.
+void Mixer::add_to_mix(const VoicePtr& voice) {
+  std::vector<VoicePtr> spare;  // after the swap, the old list: freed once the lock is let go
+  for (;;) {
+    std::size_t size = 0;
+    {
+      std::lock_guard lock(voices_mutex_);
+      if (voices_.size() < voices_.capacity()) {
+        voices_.push_back(voice);
+        return;
+      }
+      size = voices_.size();
+      if (spare.capacity() > size) {
+        std::move(voices_.begin(), voices_.end(), std::back_inserter(spare));
+        spare.push_back(voice);
+        voices_.swap(spare);
+        break;
+      }
+    }
+    spare.reserve(2 * size + 16);  // only this thread adds, so the list can only have shrunk meanwhile
+  }
 }
 
 std::shared_ptr<Mixer::Voice> Mixer::find(PlaybackId id) const {
@@ -204,28 +226,37 @@ void Mixer::fill(Voice& v, std::size_t max_frames) {
 }
 
 // Takes ended playbacks out of the mix and frees them outside the lock, so
-// the audio thread never waits for memory to be given back.
+// the audio thread never waits for memory to be given back. The list they go
+// to has room for all before the lock is taken: the lock is never held
+// across an allocation either.
 void Mixer::free_ended_voices() {
-  std::vector<VoicePtr> ended;
   bool idle = false;
-  {
-    std::lock_guard lock(voices_mutex_);
-    auto kept = voices_.begin();
-    for (VoicePtr& voice : voices_) {
-      if (voice->ended())
-        ended.push_back(std::move(voice));
-      else if (&*kept != &voice)
-        *kept++ = std::move(voice);
-      else
-        ++kept;
+  for (;;) {
+    std::size_t size = 0;
+    {
+      std::lock_guard lock(voices_mutex_);
+      size = voices_.size();
+      if (ended_.capacity() >= size) {
+        auto kept = voices_.begin();
+        for (VoicePtr& voice : voices_) {
+          if (voice->ended())
+            ended_.push_back(std::move(voice));
+          else if (&*kept != &voice)
+            *kept++ = std::move(voice);
+          else
+            ++kept;
+        }
+        voices_.erase(kept, voices_.end());
+        idle = voices_.empty();
+        break;
+      }
     }
-    voices_.erase(kept, voices_.end());
-    idle = voices_.empty();
+    ended_.reserve(2 * size + 16);
   }
   // Once the last playback is gone, hand the freed buffers back to the
   // system, so that a burst of overlapping sounds leaves no memory behind.
-  if (!ended.empty()) {
-    ended.clear();
+  if (!ended_.empty()) {
+    ended_.clear();
     if (idle) malloc_trim(0);
   }
 }

@@ -70,6 +70,7 @@ class Mixer {
   void open_new_voices();
   void fill(Voice& v, std::size_t max_frames);
   void free_ended_voices();
+  void add_to_mix(const VoicePtr& voice);
   void forget_ended_handles();
   std::shared_ptr<Voice> find(PlaybackId id) const;
 
@@ -80,7 +81,8 @@ class Mixer {
 
   std::atomic<std::size_t> live_voices_{0};
 
-  // What the audio thread mixes. Held only for short list operations.
+  // What the audio thread mixes. Held only for short list operations that
+  // neither allocate nor free.
   std::mutex voices_mutex_;
   std::vector<VoicePtr> voices_;
 
@@ -93,6 +95,7 @@ class Mixer {
 
   // Decoder only.
   std::vector<VoicePtr> decoding_;
+  std::vector<VoicePtr> ended_;  // empty between passes, its room kept
   std::vector<float> scratch_;
 
   std::thread worker_;  // last: starts once everything above exists

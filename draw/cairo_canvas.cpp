@@ -10,6 +10,8 @@
 #include <numbers>
 #include <utility>
 
+#include "engine/program_files.h"
+
 namespace draw {
 namespace {
 
@@ -85,15 +87,44 @@ void paint_stage_background(cairo_t* cr, const StageTransform& t) {
 
 ImageCache::ImageCache(std::string root_folder) : root_(std::move(root_folder)) {}
 
+namespace {
+
+// A PNG held in memory, handed to cairo piece by piece.
+struct PngBytes {
+  const std::string& bytes;
+  std::size_t at = 0;
+};
+
+cairo_status_t read_png_bytes(void* closure, unsigned char* data, unsigned int length) {
+  auto& png = *static_cast<PngBytes*>(closure);
+  if (png.bytes.size() - png.at < length) return CAIRO_STATUS_READ_ERROR;
+  std::copy_n(png.bytes.data() + png.at, length, data);
+  png.at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The image named, when the name stays inside the program's folder and
+// names a regular file of bounded size that holds a PNG.
+cairo_surface_t* read_image(const std::string& root, const std::string& relative_path) {
+  if (!engine::stays_in_program_folder(relative_path)) return nullptr;
+  std::string error;
+  auto bytes = engine::read_regular_file(std::filesystem::path(root) / relative_path, engine::kMaxImageFileSize, error);
+  if (!bytes) return nullptr;
+  PngBytes png{*bytes};
+  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_png_bytes, &png);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return nullptr;
+  }
+  return image;
+}
+
+}  // namespace
+
 cairo_surface_t* ImageCache::get(const std::string& relative_path) {
   auto found = images_.find(relative_path);
   if (found != images_.end()) return found->second.get();
-  std::string file = (std::filesystem::path(root_) / relative_path).string();
-  cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    image = nullptr;
-  }
+  cairo_surface_t* image = read_image(root_, relative_path);
   images_.emplace(relative_path, image);
   return image;
 }

@@ -40,7 +40,8 @@ StageTransform letterbox(int w, int h);
 void paint_stage_background(cairo_t* cr, const StageTransform& t);
 
 // PNG images of pictures, read once per path relative to a root folder. A
-// missing or unreadable file is remembered as nothing.
+// missing or unreadable file is remembered as nothing, and so is a name
+// that leaves the folder or a file that is no regular file or too large.
 class ImageCache {
  public:
   explicit ImageCache(std::string root_folder);

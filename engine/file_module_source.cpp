@@ -1,5 +1,7 @@
 #include "engine/file_module_source.h"
 
+#include "engine/program_files.h"
+
 namespace engine {
 
 std::string module_request(const std::string& module_name) { return "Content/" + module_name; }
@@ -13,11 +15,19 @@ bool valid_module_name(const std::string& name) {
   return true;
 }
 
+std::optional<std::string> read_module_file(const std::filesystem::path& path, std::string& error) {
+  return read_regular_file(path, kMaxModuleFileSize, error);
+}
+
 std::shared_ptr<const Module> FileModuleSource::load(const std::string& module_name) {
   if (!valid_module_name(module_name)) return nullptr;
   std::string path = module_file(module_name);
-  auto text = host_.read_file(path);
-  if (!text) return nullptr;
+  std::string error;
+  auto text = host_.read_file(path, error);
+  if (!text) {
+    if (on_errors) on_errors({path + ":0: " + error});
+    return nullptr;
+  }
   // Definitions never change once read, so the same bytes give the same
   // definitions: a file read again unchanged reuses them, while the objects
   // placed from them are always new.

@@ -2,6 +2,7 @@
 // read anew at every call; its definitions are read anew whenever its bytes
 // differ from the last few files read.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <string>
@@ -30,7 +31,8 @@ class FileModuleSource : public ModuleSource {
   std::string loader() const override { return kModuleLoader; }
   std::string request(const std::string& module_name) const override { return module_request(module_name); }
 
-  // Told of every file that fails to read (the player itself says nothing).
+  // Told of every file that cannot be read or has errors, as "file:line:
+  // message" (the player itself says nothing).
   std::function<void(const std::vector<std::string>&)> on_errors;
 
  private:
@@ -49,5 +51,9 @@ class FileModuleSource : public ModuleSource {
 // A module name is lower case letters, digits and underscores; anything else
 // never reaches the file system.
 bool valid_module_name(const std::string& name);
+
+// Reads a module file as the loader does: only a regular file of at most
+// kMaxModuleFileSize bytes; otherwise nothing, and `error` says why.
+std::optional<std::string> read_module_file(const std::filesystem::path& path, std::string& error);
 
 }  // namespace engine

@@ -10,8 +10,9 @@ class Host {
   virtual ~Host() = default;
   // A command to the host, such as ("fullscreen", "true"). No answer.
   virtual void send(const std::string& command, const std::string& argument) = 0;
-  // Reads a file relative to the program's folder; nothing when unreadable.
-  virtual std::optional<std::string> read_file(const std::string& relative_path) = 0;
+  // Reads a file relative to the program's folder; nothing when it cannot,
+  // and `error` says why.
+  virtual std::optional<std::string> read_file(const std::string& relative_path, std::string& error) = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <functional>
 #include <set>
 
+#include "engine/media_name_check.h"
+
 namespace engine {
 
 namespace {
@@ -22,6 +24,7 @@ class Checker {
       for (auto& [frame, script] : cls->scripts) check(*cls, script);
       for (auto& [handler, script] : cls->handlers) check(*cls, script);
     }
+    for (auto& p : check_media_names(m_)) problems_.push_back(p);
     return problems_;
   }
 

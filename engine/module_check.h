@@ -1,5 +1,6 @@
 // Resolves what a module's steps name: classes of placements, children on
-// paths, labels of jumps and handlers of wiring. One message per problem.
+// paths, labels of jumps and handlers of wiring; and reports media names
+// that leave the program's folder. One message per problem.
 #pragma once
 #include <string>
 #include <vector>

@@ -15,6 +15,7 @@ PlaybackId RecordingSound::begin(const std::string& file, bool timeline) {
   double ticks = seconds ? std::ceil(*seconds * kTicksPerSecond) : 0;
   if (ticks <= 0) r.end_tick = now_;  // nothing to play
   r.remaining_ticks = ticks;
+  if (!r.end_tick) live_.push_back(records_.size());
   records_.push_back(r);
   return r.id;
 }
@@ -30,8 +31,9 @@ void RecordingSound::stop(PlaybackId id) {
 }
 
 void RecordingSound::stop_all() {
-  for (auto& r : records_)
-    if (!r.end_tick) r.end_tick = now_;
+  for (std::size_t i : live_)
+    if (!records_[i].end_tick) records_[i].end_tick = now_;
+  live_.clear();
 }
 
 void RecordingSound::pause(PlaybackId id) {
@@ -44,22 +46,24 @@ void RecordingSound::resume(PlaybackId id) {
 
 void RecordingSound::on_tick() {
   ++now_;
-  for (auto& r : records_) {
+  for (std::size_t i : live_) {
+    PlaybackRecord& r = records_[i];
     if (r.end_tick || r.paused) continue;
     if (--r.remaining_ticks <= 0) r.end_tick = now_;
   }
+  std::erase_if(live_, [this](std::size_t i) { return records_[i].end_tick.has_value(); });
 }
 
 std::vector<std::string> RecordingSound::sounding() const {
   std::vector<std::string> out;
-  for (auto& r : records_)
-    if (!r.end_tick && !r.paused) out.push_back(r.file);
+  for (std::size_t i : live_)
+    if (!records_[i].end_tick && !records_[i].paused) out.push_back(records_[i].file);
   return out;
 }
 
 size_t RecordingSound::live_count() const {
   size_t n = 0;
-  for (auto& r : records_) n += !r.end_tick;
+  for (std::size_t i : live_) n += !records_[i].end_tick;
   return n;
 }
 

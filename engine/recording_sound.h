@@ -52,6 +52,10 @@ class RecordingSound : public Sound {
   LengthOf length_of_;
   std::optional<double> virtual_seconds_;
   std::vector<PlaybackRecord> records_;
+  // Indices into records_ of the playbacks that may still sound, in start
+  // order: a tick walks these alone, however many have played before.
+  // Stopped ones leave at the next tick.
+  std::vector<std::size_t> live_;
   long long now_ = 0;
   PlaybackId next_id_ = 1;
 };

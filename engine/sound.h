@@ -3,21 +3,11 @@
 // program's folder and used byte for byte.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 namespace engine {
 
 using PlaybackId = std::uint64_t;  // 0 is never a playback
-
-// Sound and module files are named relative to the program's folder; a name
-// that is absolute or climbs out with ".." names nothing and plays nothing.
-inline bool stays_in_program_folder(const std::string& name) {
-  if (name.empty() || name[0] == '/') return false;
-  for (const auto& part : std::filesystem::path(name))
-    if (part == "..") return false;
-  return true;
-}
 
 class Sound {
  public:

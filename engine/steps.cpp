@@ -214,7 +214,9 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         if (!need()) return Flow::End;
         double v = number_of(obj->field(s.field));
         const Script* branch = &s.default_steps;
-        if (!std::isnan(v) && v == std::floor(v)) {
+        // Only a whole number that fits a case's type is looked up; NaN and
+        // the infinities fail the bound too.
+        if (std::fabs(v) < 0x1p63 && v == std::floor(v)) {
           auto it = s.cases.find(static_cast<long long>(v));
           if (it != s.cases.end()) branch = &it->second;
         }
@@ -260,10 +262,14 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         // Rule 23: a fresh read and a fresh copy at every placement; the
         // module root becomes the loader's topmost child at its origin and
         // arrives at frame 1 right after the loader's own frame script. Any
-        // failure leaves the loader empty and says nothing.
+        // failure leaves the loader empty and says nothing. A load replaces
+        // whatever the loader held: the roots earlier loads placed (its only
+        // children placed by code) leave first; their playbacks play on.
         if (!s.loader_field.empty()) ctx.self->fields[s.loader_field] = modules_.loader();
         if (!s.request_field.empty()) ctx.self->fields[s.request_field] = modules_.request(s.module);
         if (ctx.self->removed) break;
+        for (auto held = ctx.self->children; auto& c : held)
+          if (c->placement_index < 0) remove(*c);
         auto module = modules_.load(s.module);
         if (!module) break;
         const ClassDef* root = module->find(module->root);

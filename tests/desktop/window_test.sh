@@ -6,6 +6,12 @@
 # uniformly into the window, centred). Screenshots are checked at stage points
 # whose colour the shell guarantees.
 #
+# Then files that are not what they seem, in program folders made here: a
+# module whose sounds and images are FIFOs and links to /dev/zero draws, runs
+# on and ends on SIGTERM; a module file that is missing, too large or
+# malformed is named on the error stream, once. And with no display the
+# program fails at once, saying so.
+#
 #   window_test.sh PATH/TO/course [OUTPUT_FOLDER]
 #
 # Exit 77 (skipped) when the virtual display or its tools are missing.
@@ -22,6 +28,17 @@ if [ "${1:-}" != "--inside" ]; then
   done
   [ -x "$COURSE" ] || { echo "FAIL: $COURSE is not an executable"; exit 1; }
   mkdir -p "$OUT"
+  # No display: one line that says so, at once, and a failing exit code.
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$COURSE" >"$OUT/no_display.log" 2>&1
+  code=$?
+  if [ $code -eq 124 ]; then
+    echo "FAIL: with no display the program ran on unseen"; exit 1
+  fi
+  if [ $code -eq 0 ] || ! grep -q "^course: cannot open a window: no display" "$OUT/no_display.log"; then
+    echo "FAIL: with no display the program did not say that no window could be opened (exit code $code)"
+    cat "$OUT/no_display.log"; exit 1
+  fi
+  echo "ok: with no display the program fails at once, saying so"
   xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$(realpath "$COURSE")" "$OUT"
   code=$?
   [ $code -ne 0 ] && echo "screenshots and the program's output: $OUT"
@@ -35,7 +52,9 @@ SHELL_BLUE="47 111 181"  # the shell's buttons and headings, #2F6FB5
 WM_PID=""
 COURSE_PID=""
 cleanup() {
-  [ -n "$COURSE_PID" ] && kill "$COURSE_PID" 2>/dev/null
+  # A program that does not end on SIGTERM (the fault some cases look for)
+  # must not outlive the test.
+  [ -n "$COURSE_PID" ] && kill -KILL "$COURSE_PID" 2>/dev/null
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
 }
 trap cleanup EXIT
@@ -53,30 +72,50 @@ if command -v matchbox-window-manager >/dev/null 2>&1; then
   sleep 0.5
 fi
 
-"$COURSE" >"$OUT/course.log" 2>&1 &
-COURSE_PID=$!
+WINDOW_ID=""
+# start_course LOG ARGUMENTS...: the program in the background, until its
+# window shows.
+start_course() {
+  local log=$1
+  shift
+  "$COURSE" "$@" >"$OUT/$log.log" 2>&1 &
+  COURSE_PID=$!
+  WINDOW_ID=""
+  for _ in $(seq 100); do
+    WINDOW_ID=$(xdotool search --onlyvisible --pid "$COURSE_PID" --name '^English course$' 2>/dev/null | head -1)
+    [ -n "$WINDOW_ID" ] && break
+    kill -0 "$COURSE_PID" 2>/dev/null || fail "$log: the program ended before it showed a window"
+    sleep 0.1
+  done
+  [ -n "$WINDOW_ID" ] || fail "$log: no window appeared within 10 s"
+  sleep 1  # let the window manager settle its size
+}
 
-WINDOW=""
-for _ in $(seq 100); do
-  WINDOW=$(xdotool search --onlyvisible --pid "$COURSE_PID" --name '^English course$' 2>/dev/null | head -1)
-  [ -n "$WINDOW" ] && break
-  kill -0 "$COURSE_PID" 2>/dev/null || fail "the program ended before it showed a window"
-  sleep 0.1
-done
-[ -n "$WINDOW" ] || fail "no window appeared within 10 s"
-sleep 1  # let the window manager settle its size
+# stop_course WHAT: SIGTERM, which a window manager's close also comes to;
+# the program must end within 5 s, cleanly.
+stop_course() {
+  kill -TERM "$COURSE_PID"
+  for _ in $(seq 50); do
+    kill -0 "$COURSE_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$COURSE_PID" 2>/dev/null && fail "$1: the program did not end within 5 s of SIGTERM"
+  wait "$COURSE_PID"
+  local code=$?
+  COURSE_PID=""
+  [ $code -eq 0 ] || fail "$1: the program ended with exit code $code on SIGTERM"
+}
 
 # Screen position of a stage point, from the window's geometry now.
 screen_point() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$WINDOW_ID")"
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW_ID")"  # sets X, Y, WIDTH, HEIGHT
   awk -v x="$1" -v y="$2" -v wx="$X" -v wy="$Y" -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
     s = w / 800 < h / 600 ? w / 800 : h / 600
     ox = (w - 800 * s) / 2; oy = (h - 600 * s) / 2
     printf "%d %d\n", wx + ox + x * s, wy + oy + y * s
   }'
 }
-WINDOW_ID=$WINDOW
 
 # Parks the pointer where no shell control is, so nothing shows its hover state.
 park() {
@@ -178,6 +217,7 @@ expect() {
   fail "$1: $why"
 }
 
+start_course course
 park
 expect 01_home home_shown "the home screen"
 
@@ -210,4 +250,90 @@ code=$?
 COURSE_PID=""
 [ $code -eq 0 ] || fail "the program quit with exit code $code"
 echo "ok: quit from a module with the mouse alone"
+
+# --- Files that are not what they seem --------------------------------------
+# Each case gets a program folder of its own; the module is the course's
+# logo, started from the command line or from the home screen.
+
+# A fresh program folder under $OUT; its path.
+program_folder() {
+  rm -rf "${OUT:?}/$1"
+  mkdir -p "$OUT/$1/Content" "$OUT/$1/snd" "$OUT/$1/img"
+  echo "$OUT/$1"
+}
+
+# Sounds and images that are a link to /dev/zero and a FIFO with no writer.
+# The audio device is SDL's stand-in, which takes samples in real time as a
+# sound card does, so that the sounds really are opened.
+ROOT=$(program_folder hostile_media)
+ln -s /dev/zero "$ROOT/snd/zero.mp3"
+mkfifo "$ROOT/snd/fifo.mp3"
+ln -s /dev/zero "$ROOT/img/zero.png"
+mkfifo "$ROOT/img/fifo.png"
+cat >"$ROOT/Content/logo.yaml" <<'EOF'
+module: logo
+root: main
+classes:
+  main:
+    picture:
+      - {rect: [0, 0, 800, 600], fill: "#2F6FB5"}
+      - {image: "img/fifo.png", box: [0, 0, 100, 100]}
+      - {image: "img/zero.png", box: [100, 0, 100, 100]}
+    scripts:
+      1: [stop, {play_sound: snd/zero.mp3}, {play_sound: snd/fifo.mp3}]
+EOF
+media_module_shown() {
+  is_shell_blue 400 300 && is_shell_blue 50 50 || { echo "the module is not drawn"; return 1; }
+}
+SDL_AUDIODRIVER=dummy start_course hostile_media --root "$ROOT" logo
+expect 09_hostile_media media_module_shown "a module whose sounds and images are a FIFO and /dev/zero"
+sleep 3  # reading /dev/zero whole ran out of memory about 2 s in
+kill -0 "$COURSE_PID" 2>/dev/null || fail "the program ended while its sounds were a FIFO and /dev/zero"
+stop_course "sounds and images that are a FIFO and /dev/zero"
+echo "ok: sounds and images that are a FIFO and /dev/zero neither end nor hold the program"
+
+# wait_for_line LOG PATTERN: waits up to 5 s for such a line on the
+# program's output; prints how many there are.
+wait_for_line() {
+  local n=0
+  for _ in $(seq 50); do
+    n=$(grep -c -- "$2" "$OUT/$1.log")
+    [ "$n" -gt 0 ] && break
+    sleep 0.1
+  done
+  echo "$n"
+}
+
+ROOT=$(program_folder missing_module)
+start_course missing_module --root "$ROOT" logo
+n=$(wait_for_line missing_module '^Content/logo.yaml:0: no such file$')
+[ "$n" -eq 1 ] || fail "a missing module file is not named once on the error stream ($n times)"
+stop_course "a missing module file"
+echo "ok: a missing module file is named on the error stream"
+
+ROOT=$(program_folder large_module)
+head -c $((9 * 1024 * 1024)) /dev/zero | tr '\0' '#' >"$ROOT/Content/logo.yaml"
+start_course large_module --root "$ROOT" logo
+n=$(wait_for_line large_module '^Content/logo.yaml:0: larger than 8 MiB$')
+[ "$n" -eq 1 ] || fail "a module file too large is not named once on the error stream ($n times)"
+stop_course "a module file too large"
+echo "ok: a module file too large is named on the error stream"
+
+# A malformed module, opened twice from the home screen: named once.
+ROOT=$(program_folder malformed_module)
+printf 'module: logo\nroot: main\nclasses:\n  main: {frames: many}\n' >"$ROOT/Content/logo.yaml"
+start_course malformed_module --root "$ROOT"
+park
+expect 10_home home_shown "the home screen"
+click 400 132 "Logo"
+expect 11_logo module_shown "an empty module under the shell bar"
+click 27 589 "the bar's Menu"
+expect 12_home_again home_shown "the home screen"
+click 400 132 "Logo"
+expect 13_logo_again module_shown "an empty module under the shell bar"
+n=$(wait_for_line malformed_module '^Content/logo.yaml:4: ')
+[ "$n" -eq 1 ] || fail "a malformed module file is not named once on the error stream ($n times)"
+stop_course "a malformed module file"
+echo "ok: a malformed module file is named on the error stream, once"
+
 echo "PASS"

@@ -14,6 +14,8 @@
 #include "audio/format.h"
 #include "audio/resampler.h"
 #include "audio/ring.h"
+#include "app/mp3_length.h"
+#include "tests/unit/hostile_files.h"
 
 namespace fs = std::filesystem;
 using audio::Mp3Decoder;
@@ -77,12 +79,45 @@ TEST(Mp3Decoder, DecodesAMonoFileToStereoAtTheOutputRateAndPitch) {
   EXPECT_EQ(decoder->read(more, 10), 0u) << "an ended stream stays ended";
 }
 
+// A FIFO is never opened (the open would wait for a writer for ever), nor a
+// device (/dev/zero never ends).
 TEST(Mp3Decoder, FilesThatAreNoMp3OpenAsNothing) {
   BadFiles bad;
-  for (const char* name : {"missing.mp3", "empty.mp3", "garbage.mp3", "a_folder.mp3"}) {
-    EXPECT_EQ(audio::Mp3Decoder::open(bad / name), nullptr) << name;
-    EXPECT_EQ(app::mp3_length_seconds((bad / name).string()), std::nullopt) << name;
-  }
+  hostile::Folder odd;
+  const fs::path files[] = {bad / "missing.mp3", bad / "empty.mp3", bad / "garbage.mp3", bad / "a_folder.mp3",
+                            odd.fifo("fifo.mp3"), odd.zero_link("zero.mp3")};
+  for (const fs::path& file : files)
+    odd.ends_without_blocking(
+        [&] {
+          EXPECT_EQ(audio::Mp3Decoder::open(file), nullptr) << file;
+          EXPECT_EQ(app::mp3_length_seconds(file.string()), std::nullopt) << file;
+        },
+        file.filename().string());
+}
+
+// The file is read as it plays: one replaced meanwhile ends the stream
+// where it is, while the rest of the old file is never mixed in.
+TEST(Mp3Decoder, ReadsTheFileAsItPlays) {
+  BadFiles bad;
+  std::ifstream in(kSine, std::ios::binary);
+  const std::string sine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string long_file;
+  for (int i = 0; i < 40; ++i) long_file += sine;  // 20 s, many pieces
+  std::ofstream(bad / "long.mp3", std::ios::binary) << long_file;
+  std::ofstream(bad / "other.mp3", std::ios::binary) << long_file;
+
+  auto whole = audio::Mp3Decoder::open(bad / "long.mp3");
+  ASSERT_NE(whole, nullptr);
+  const std::size_t all_frames = decode_all(*whole).size() / 2;
+  EXPECT_GT(static_cast<double>(all_frames), 40 * kSineSeconds * audio::kOutputRate) << "each copy keeps its padding";
+
+  auto replaced = audio::Mp3Decoder::open(bad / "long.mp3");
+  ASSERT_NE(replaced, nullptr);
+  std::vector<float> some(1000 * audio::kOutputChannels);
+  ASSERT_EQ(replaced->read(some.data(), 1000), 1000u);
+  fs::rename(bad / "other.mp3", bad / "long.mp3");
+  const std::size_t rest = decode_all(*replaced).size() / 2;
+  EXPECT_LT(1000 + rest, all_frames / 2);
 }
 
 TEST(Mp3Decoder, ATruncatedFileDecodesWhatIsThere) {

@@ -15,6 +15,7 @@
 #include "audio/format.h"
 #include "audio/mixer.h"
 #include "audio/desktop_sound.h"
+#include "tests/unit/hostile_files.h"
 
 namespace fs = std::filesystem;
 using audio::Mixer;
@@ -154,6 +155,20 @@ TEST(Mixer, FilesThatDoNotDecodePlaySilenceAndAreFreed) {
   audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
   for (const fs::path& file : files) EXPECT_NE(mixer.play(file), 0u) << file;
   EXPECT_TRUE(silent(render(mixer, 4096)));
+  EXPECT_EQ(mixer.live_playbacks(), 0u);
+}
+
+// Neither a FIFO nor a device is opened as a sound: the decoder goes on to the
+// next playback at once, and the playbacks that follow sound.
+TEST(Mixer, FilesThatAreNoRegularFilesHoldUpNoOtherPlayback) {
+  hostile::Folder dir;
+  audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
+  mixer.play(dir.fifo("fifo.mp3"));
+  mixer.play(dir.zero_link("zero.mp3"));
+  mixer.play(kSine);
+  std::vector<float> out;
+  dir.ends_without_blocking([&] { out = render(mixer, kPastTheEnd); }, "the decoder");
+  EXPECT_EQ(out, sine_alone());
   EXPECT_EQ(mixer.live_playbacks(), 0u);
 }
 

@@ -1,13 +1,17 @@
 #include "draw/cairo_canvas.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -459,16 +463,33 @@ TEST_F(CairoCanvasImageTest, PngIsScaledIntoItsBox) {
   EXPECT_EQ(at_stage(200, 202), kWhite);
 }
 
+// Besides broken files: files that are no regular file are never opened (a
+// FIFO would hold drawing for ever, /dev/zero would fill the memory), and
+// names that leave the program's folder are not followed, whatever they name.
 TEST_F(CairoCanvasImageTest, UnreadableImagesDrawNothing) {
   write_bytes("corrupt.png", "\x89PNG\r\n\x1a\nthis is not the rest of a png");
   write_bytes("empty.png", "");
   write_bytes("text.png", "hello");
+  write_png("blue.png", 2, 2, 0, 0, 1);
   std::filesystem::create_directory(folder_.path() / "folder.png");
-  for (const char* name : {"missing.png", "corrupt.png", "empty.png", "text.png", "folder.png", ""}) {
-    render([&](engine::Canvas& c) {
-      c.draw_shape(image(name));
-      c.draw_shape(box(ShapeType::Rect, 400, 400, 10, 10, 0xFF0000FF));  // drawing goes on
+  ASSERT_EQ(mkfifo(folder_.file("fifo.png").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_.path() / "zero.png");
+  const std::string absolute = folder_.file("blue.png");
+  const std::string climbing = "../" + folder_.path().filename().string() + "/blue.png";
+  for (const std::string& name : {std::string("missing.png"), std::string("corrupt.png"), std::string("empty.png"),
+                                  std::string("text.png"), std::string("folder.png"), std::string(""),
+                                  std::string("fifo.png"), std::string("zero.png"), absolute, climbing}) {
+    auto drawn = std::async(std::launch::async, [&] {
+      render([&](engine::Canvas& c) {
+        c.draw_shape(image(name));
+        c.draw_shape(box(ShapeType::Rect, 400, 400, 10, 10, 0xFF0000FF));  // drawing goes on
+      });
     });
+    if (drawn.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << name << ": drawing blocked";
+      ::close(::open(folder_.file("fifo.png").c_str(), O_WRONLY | O_NONBLOCK));  // lets it end
+    }
+    drawn.get();
     int painted = 0;
     for (int y = 90; y < 210; ++y)
       for (int x = 90; x < 310; ++x) painted += at_pixel(x, y) != kWhite;

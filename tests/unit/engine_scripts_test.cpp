@@ -83,6 +83,27 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"{play_sound: \"snd/missing.mp3\"}", true}, EndCase{"{show: btn}", true},
                       EndCase{"{goto_and_stop: three}", true}, EndCase{"{stop_sound: unsetfield}", true}));
 
+// A switch takes the case of a whole number and the default for anything
+// else, however large (a value no case's type holds is no case's number).
+TEST(EngineScripts, SwitchTakesTheCaseOfAWholeNumberOrTheDefault) {
+  struct Case {
+    const char* value;
+    const char* heard;
+  } cases[] = {{"2", "two"},       {"-1", "minus_one"}, {"\"2\"", "two"},    {"2.5", "default"},
+               {"1e300", "default"}, {"-1e300", "default"}, {"1e19", "default"}, {"-9.3e18", "default"},
+               {"word", "default"}};
+  for (const Case& c : cases) {
+    TestPlayer t;
+    t.add("m", with_handler(std::string("[{set: {field: n, value: ") + c.value +
+                            "}}, {switch: n, cases: {2: [{play_sound: two}], -1: [{play_sound: minus_one}]}, "
+                            "default: [{play_sound: default}]}]"));
+    ASSERT_TRUE(t.load("m"));
+    t.started();
+    t.click("btn");
+    EXPECT_EQ(t.started(), Files{c.heard}) << c.value;
+  }
+}
+
 TEST(EngineScripts, EndInDestinationScriptEndsOnlyThatScript) {
   TestPlayer t;
   t.add("m", with_handler("[{goto_and_stop: three}, {play_sound: after}]"));

@@ -215,6 +215,40 @@ TEST(EngineLoad, ModuleLoadedByHandlerArrivesAtFrameOne) {
   EXPECT_EQ(t.root()->children.back()->module->name, "inner");
 }
 
+// Rule 23: a load replaces whatever the loader held. A module that jumps its
+// loader to the frame it stands on runs the loader's script again: the
+// module read anew takes the place of the one shown, which leaves.
+TEST(EngineLoad, ALoadReplacesWhatTheLoaderHeld) {
+  TestPlayer t;
+  t.add("m", R"(module: m
+root: main
+classes:
+  main:
+    frames: 2
+    place: [{name: btn, class: b, frames: [1, 2], at: [100, 100]}]
+    sound: {file: snd/theme.mp3}
+    scripts:
+      1: [{wire: {control: btn, event: click, handler: again}}]
+      2: [{play_sound: snd/tick.mp3}]
+    handlers:
+      again: [{goto_and_stop: {on: parent, to: 1}}]
+  b:
+    kind: button
+    picture: [{rect: [0, 0, 40, 20]}]
+)");
+  ASSERT_TRUE(t.load("m"));
+  std::shared_ptr<engine::Object> first = t.root()->shared_from_this();
+  t.click("btn");
+  ASSERT_EQ(t.loader()->children.size(), 1u);
+  EXPECT_NE(t.root(), first.get());
+  EXPECT_TRUE(first->removed);
+  EXPECT_EQ(t.sounding(), Files{"snd/theme.mp3"}) << "the timeline sound of the root that left ends with it";
+  t.started();
+  t.tick();
+  EXPECT_EQ(t.started(), Files{"snd/tick.mp3"}) << "only one root ticks";
+  EXPECT_TRUE(t.player.check_invariants().empty());
+}
+
 // Rule 24: the full-screen request goes to the host, once per step run.
 TEST(EngineHost, FullScreenRequestIsSentAndCounted) {
   TestPlayer t;

@@ -87,4 +87,33 @@ classes:
   EXPECT_NE(problems[0].find("label \"nolabel\""), std::string::npos) << problems[0];
 }
 
+// Media names: every image and sound stays inside the program's folder, and
+// sounds are .mp3 files, wherever the module names them.
+TEST(ModuleCheck, ReportsMediaNamesThatLeaveTheFolderOrAreNoMp3) {
+  auto problems = check(R"(module: c
+root: main
+classes:
+  main:
+    picture: [{image: "img/fine.png", box: [0, 0, 10, 10]}, {image: "/usr/share/x.png", box: [0, 0, 10, 10]}]
+    sound: {file: "snd/theme.wav"}
+    scripts:
+      1:
+        - {play_sound: "snd/fine.mp3"}
+        - {play_sound: "/tmp/x.mp3"}
+        - {if: {flag: f}, then: [{play_sound: "snd/../../x.mp3"}]}
+  b:
+    kind: button
+    picture: [{rect: [0, 0, 10, 10]}]
+    over: [{image: "../../x.png", box: [0, 0, 10, 10]}]
+)");
+  std::sort(problems.begin(), problems.end());
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "Content/c.yaml:10: class main: sound \"/tmp/x.mp3\" is an absolute name",
+                          "Content/c.yaml:11: class main: sound \"snd/../../x.mp3\" climbs out of the program's folder with \"..\"",
+                          "Content/c.yaml:13: class b: image \"../../x.png\" climbs out of the program's folder with \"..\"",
+                          "Content/c.yaml:5: class main: image \"/usr/share/x.png\" is an absolute name",
+                          "Content/c.yaml:5: class main: sound \"snd/theme.wav\" is not an .mp3 file",
+                      }));
+}
+
 }  // namespace

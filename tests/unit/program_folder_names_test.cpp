@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/sound.h"
+#include "engine/program_files.h"
 
 TEST(ProgramFolderNames, OnlyNamesInsideTheFolderAreUsed) {
   struct Case {

@@ -91,17 +91,48 @@ TEST_F(ScenarioRunner, FailedExpectationGivesLineExpectedAndActual) {
   EXPECT_EQ(l[3], "t.scenario:7: expected started \"snd/x.mp3\", got started (none)");
 }
 
-TEST_F(ScenarioRunner, MissingModuleWithTicksAndClicksPassesEmpty) {
-  const std::string file = write("missing.scenario", "load no_such_module\ntick 5\ndown 400 300\nup 400 300\nmove 10 10\ntick\n");
-  std::string root = root_.string();
-  std::vector<std::string> args{"course", "--root", root, "script", file};
+// A load whose module file cannot be read fails with the file's error; the
+// loader stays empty and the run goes on, answering ticks and the pointer.
+TEST_F(ScenarioRunner, LoadOfAModuleThatCannotBeReadFailsWithTheFilesError) {
+  std::filesystem::create_directory(root_ / "Content/folder.yaml");
+  write("Content/big.yaml", std::string(9 * 1024 * 1024, '#'));
+  std::string out;
+  auto totals = run("load no_such_module\nload folder\nload big\ntick 5\ndown 400 300\nup 400 300\nmove 10 10\n"
+                    "tick\nexpect absent btn\n",
+                    out);
+  EXPECT_EQ(totals.failed, 3);
+  EXPECT_EQ(totals.passed, 1);
+  EXPECT_EQ(lines(out), (std::vector<std::string>{
+                            "t.scenario:1: module file error: Content/no_such_module.yaml:0: no such file",
+                            "t.scenario:2: module file error: Content/folder.yaml:0: not a regular file",
+                            "t.scenario:3: module file error: Content/big.yaml:0: larger than 8 MiB",
+                        }));
+}
+
+TEST_F(ScenarioRunner, NumbersThatAreNotFiniteAreRefused) {
+  std::string out;
+  auto totals = run("load counter\nsounds virtual nan\nsounds virtual inf\nmove 1e400 nan\ndown -inf 3\n"
+                    "tick 1e400\nexpect pos btn nan 100\nmove 1e300 5\n",
+                    out);
+  EXPECT_EQ(totals.failed, 6) << out;
+  auto l = lines(out);
+  ASSERT_EQ(l.size(), 6u) << out;
+  EXPECT_EQ(l[0], "t.scenario:2: not a finite number: nan");
+  EXPECT_EQ(l[2], "t.scenario:4: not a finite number: 1e400");
+  EXPECT_EQ(l[5], "t.scenario:7: not a finite number: nan");
+}
+
+// `course script` on a file that is no scenario says so and fails.
+TEST_F(ScenarioRunner, AFolderIsNoScenarioFile) {
+  std::string root = root_.string(), folder = (root_ / "Content").string();
+  std::vector<std::string> args{"course", "--root", root, "script", folder};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   ::testing::internal::CaptureStdout();
   int rc = app::run_command_line(static_cast<int>(argv.size()), argv.data());
   std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(rc, 0);
-  EXPECT_EQ(out, "0 passed, 0 failed\n");
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(out, folder + ":0: a folder, not a scenario file\n0 passed, 1 failed\n");
 }
 
 }  // namespace

@@ -28,9 +28,12 @@ class CountingHost : public engine::Host {
     sent.emplace_back(command, argument);
     if (command == "fullscreen" && argument == "true") ++fullscreen_requests;
   }
-  std::optional<std::string> read_file(const std::string& path) override {
+  std::optional<std::string> read_file(const std::string& path, std::string& error) override {
     auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
+    if (it == files.end()) {
+      error = "no such file";
+      return std::nullopt;
+    }
     return it->second;
   }
 

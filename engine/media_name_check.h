@@ -1,0 +1,14 @@
+// The media files a module names, as `course check` sees them: every image
+// and sound name must stay inside the program's folder, and a sound must be
+// an .mp3 file. One message per name that does not.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/definition.h"
+
+namespace engine {
+
+std::vector<std::string> check_media_names(const Module& module);
+
+}  // namespace engine

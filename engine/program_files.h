@@ -1,0 +1,67 @@
+// Files of the program's folder as modules name them, and the one way they
+// are opened.
+//
+// A name is used only when it stays inside the program's folder. A file is
+// opened only when it is a regular file no larger than the reader allows: a
+// FIFO, a device, a socket or a folder is refused without being opened, and
+// opening never waits (a file swapped for a FIFO after the test is opened
+// without blocking and refused then).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Sound, image and module files are named relative to the program's folder;
+// a name that is empty, absolute or climbs out with ".." names nothing.
+bool stays_in_program_folder(const std::string& name);
+
+// The largest media files opened. A sound is read as it plays, so it may be
+// long (512 MiB is nine hours at 128 kbit/s); an image is read whole.
+constexpr std::uint64_t kMaxSoundFileSize = std::uint64_t{512} << 20;
+constexpr std::uint64_t kMaxImageFileSize = std::uint64_t{16} << 20;
+
+// An open regular file, read by position. Closed when it goes.
+class RegularFile {
+ public:
+  // Which file it is: the same one on the same device, whatever its name.
+  struct Identity {
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+  // The file at `path` (links followed) when it is a regular file of at
+  // most `max_bytes`; otherwise nothing, and `error` says why ("no such
+  // file", "not a regular file", "larger than 8 MiB", or the system's word).
+  static std::optional<RegularFile> open(const std::filesystem::path& path, std::uint64_t max_bytes,
+                                         std::string& error);
+
+  RegularFile(RegularFile&& other) noexcept;
+  RegularFile& operator=(RegularFile&& other) noexcept;
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+  ~RegularFile();
+
+  int descriptor() const { return fd_; }
+  std::uint64_t size() const { return size_; }  // when it was opened
+  // Reads up to `bytes` from `offset` on; fewer at the end of the file, and 0
+  // past it or on an error.
+  std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t bytes) const;
+  Identity identity() const { return identity_; }
+
+ private:
+  RegularFile(int fd, std::uint64_t size, Identity identity) : fd_(fd), size_(size), identity_(identity) {}
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+  Identity identity_;
+};
+
+// The whole file at `path`, under the same tests; a file that grows past
+// `max_bytes` while it is read is refused too.
+std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes,
+                                             std::string& error);
+
+}  // namespace engine

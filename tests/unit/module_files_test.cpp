@@ -1,0 +1,82 @@
+// Module files that are not what they seem: the loader, `course check` and
+// the sound list of `make_sounds` read them the same way, refuse the same
+// files with the same words, and never block or run out of memory on them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "app/check_command.h"
+#include "app/headless_session.h"
+#include "app/sound_names.h"
+#include "tests/unit/hostile_files.h"
+
+namespace {
+
+class HostileModuleFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write("Content/good.yaml", "module: good\nroot: main\nclasses:\n  main:\n    scripts: {1: [{play_sound: snd/a.mp3}]}\n");
+    dir_.fifo("Content/fifo.yaml");
+    dir_.zero_link("Content/zero.yaml");
+    dir_.folder("Content/folder.yaml");
+    dir_.write("Content/big.yaml", "module: big\n" + std::string(engine::kMaxModuleFileSize, '#'));
+  }
+
+  // What each refused file is told, by module name.
+  const std::vector<std::pair<std::string, std::string>> refused_ = {
+      {"big", "larger than 8 MiB"},
+      {"fifo", "not a regular file"},
+      {"folder", "not a regular file"},
+      {"zero", "not a regular file"},
+  };
+  hostile::Folder dir_;
+};
+
+TEST_F(HostileModuleFiles, CheckNamesEachRefusedFile) {
+  std::ostringstream out;
+  int problems = -1;
+  dir_.ends_without_blocking([&] { problems = app::check_module_folder(dir_ / "Content", out); }, "course check");
+  std::string expected;
+  for (auto& [module, why] : refused_) expected += module + ".yaml:0: " + why + "\n";
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(problems, 4);
+}
+
+TEST_F(HostileModuleFiles, TheSoundListNamesEachRefusedFileAndReadsTheRest) {
+  engine::KindRegistry kinds;
+  app::register_course_kinds(kinds);
+  app::ContentSounds sounds;
+  dir_.ends_without_blocking([&] { sounds = app::content_sound_names(dir_.path(), kinds); }, "make_sounds");
+  std::vector<std::string> expected;
+  for (auto& [module, why] : refused_) expected.push_back("Content/" + module + ".yaml: " + why);
+  EXPECT_EQ(sounds.errors, expected);
+  EXPECT_EQ(sounds.names, std::set<std::string>{"snd/a.mp3"});
+}
+
+// The player stays as it is (the loader stays empty), but whoever listens is
+// told why, file and line first.
+TEST_F(HostileModuleFiles, TheLoaderStaysEmptyAndTellsWhy) {
+  app::HeadlessSession session(dir_.path());
+  std::vector<std::string> told;
+  session.modules.on_errors = [&](const std::vector<std::string>& errors) {
+    told.insert(told.end(), errors.begin(), errors.end());
+  };
+  std::vector<std::string> expected;
+  for (auto& [module, why] : refused_) {
+    ASSERT_TRUE(session.stage.show(module));
+    EXPECT_EQ(session.stage.module_root(), nullptr) << module;
+    expected.push_back("Content/" + module + ".yaml:0: " + why);
+  }
+  ASSERT_TRUE(session.stage.show("missing"));
+  expected.push_back("Content/missing.yaml:0: no such file");
+  EXPECT_EQ(told, expected);
+
+  told.clear();
+  ASSERT_TRUE(session.stage.show("good"));
+  EXPECT_NE(session.stage.module_root(), nullptr);
+  EXPECT_TRUE(told.empty());
+}
+
+}  // namespace
