@@ -207,15 +207,15 @@ Step line_to(const std::string& on, NumberSource x, NumberSource y, double width
 
 Color colour(const std::string& hex) {
   if (hex == "none") return 0;
-  auto digits = [&](size_t n) {
-    if (hex.size() != n + 1 || hex[0] != '#') return false;
-    for (size_t i = 1; i < hex.size(); ++i)
-      if (!std::isxdigit(static_cast<unsigned char>(hex[i]))) return false;
-    return true;
-  };
-  if (digits(6)) return (static_cast<Color>(std::stoul(hex.substr(1), nullptr, 16)) << 8) | 0xFF;
-  if (digits(8)) return static_cast<Color>(std::stoul(hex.substr(1), nullptr, 16));
-  throw std::invalid_argument("not a colour: " + hex);
+  if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') throw std::invalid_argument("not a colour: " + hex);
+  Color c = 0;
+  for (size_t i = 1; i < hex.size(); ++i) {
+    const char d = hex[i];
+    int v = d >= '0' && d <= '9' ? d - '0' : d >= 'a' && d <= 'f' ? d - 'a' + 10 : d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+    if (v < 0) throw std::invalid_argument("not a colour: " + hex);
+    c = (c << 4) | static_cast<Color>(v);
+  }
+  return hex.size() == 7 ? (c << 8) | 0xFF : c;
 }
 
 Shape rect(double x, double y, double w, double h, Color fill, Color stroke, double width, double radius) {

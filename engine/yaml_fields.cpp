@@ -88,15 +88,21 @@ Value literal_of(const yaml::Node& n) {
 
 namespace {
 
+bool allows(std::initializer_list<std::string_view> allowed, const std::string& key) {
+  for (auto a : allowed)
+    if (key == a) return true;
+  return false;
+}
+
+bool allows(const std::set<std::string>& allowed, const std::string& key) { return allowed.count(key) > 0; }
+
 template <typename Allowed>
 void check_keys_in(const yaml::Node& map, const Allowed& allowed, const std::string& what) {
   if (!map.IsMap()) fail(map, what + " must be a mapping");
   for (auto it = map.begin(); it != map.end(); ++it) {
     const yaml::Node& key = it->first;
     const std::string& name = key.IsScalar() ? key.Scalar() : "?";
-    bool known = false;
-    for (const auto& a : allowed) known = known || name == a;
-    if (!known) {
+    if (!allows(allowed, name)) {
       std::string list;
       for (const auto& a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
       fail(key, "unknown key \"" + name + "\" in " + what + " (known: " + list + ")");
