@@ -1,7 +1,8 @@
 // Kinds of clip that are written once and instantiated by modules with
-// parameters. A kind expands one class entry of a module file into plain
-// class entries (the same YAML a module could write by hand); shared classes
-// are plain or kind entries that any module may place by name.
+// parameters. A kind reads one class entry of a module file and builds the
+// classes it stands for in code (engine/build.h), the same definitions a
+// module could write by hand; shared classes are entries of the runtime's
+// data, or classes built in code, that any module may place by name.
 #pragma once
 #include "engine/definition.h"
 #include "engine/yaml_tree.h"
