@@ -1,4 +1,5 @@
 #include "app/bench_command.h"
+#include "engine/file_module_source.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,8 +46,8 @@ struct ModuleFile {
 std::vector<ModuleFile> module_files(const std::filesystem::path& root) {
   std::vector<ModuleFile> out;
   std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(root / "Content", ec)) {
-    if (e.path().extension() != ".yaml") continue;
+  for (auto& e : std::filesystem::directory_iterator(root / engine::kContentFolder, ec)) {
+    if (e.path().extension() != engine::kModuleExtension) continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -59,7 +60,7 @@ std::vector<ModuleFile> module_files(const std::filesystem::path& root) {
 void bench_loading(const std::filesystem::path& root, std::ostream& out) {
   auto files = module_files(root);
   if (files.empty()) {
-    out << "load: no module files in " << (root / "Content").string() << "\n";
+    out << "load: no module files in " << (root / engine::kContentFolder).string() << "\n";
     return;
   }
   HeadlessSession session(root);

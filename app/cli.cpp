@@ -1,4 +1,5 @@
 #include "app/cli.h"
+#include "engine/file_module_source.h"
 
 #include <filesystem>
 #include <iostream>
@@ -51,7 +52,7 @@ int run_command_line(int argc, char** argv) {
   if (cmd == "list") return rest.size() == 1 ? list_modules() : usage();
   if (cmd == "check") {
     if (rest.size() > 2) return usage();
-    std::filesystem::path dir = rest.size() == 2 ? std::filesystem::path(rest[1]) : root / "Content";
+    std::filesystem::path dir = rest.size() == 2 ? std::filesystem::path(rest[1]) : root / engine::kContentFolder;
     return check_module_folder(dir, std::cout) == 0 ? 0 : 1;
   }
   if (cmd == "script") {

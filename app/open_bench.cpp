@@ -33,7 +33,7 @@ struct ModuleText {
 std::vector<ModuleText> module_texts(const std::filesystem::path& root) {
   std::vector<ModuleText> out;
   std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(root / "Content", ec)) {
+  for (auto& e : std::filesystem::directory_iterator(root / engine::kContentFolder, ec)) {
     if (!e.is_regular_file() || e.path().extension() != engine::kModuleExtension) continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::ostringstream s;
@@ -83,7 +83,7 @@ void report(std::ostream& out, const std::string& what, const std::filesystem::p
 void bench_cold_open(const std::filesystem::path& root, std::ostream& out) {
   auto texts = module_texts(root);
   if (texts.empty()) {
-    out << "cold open: no module files in " << (root / "Content").string() << "\n";
+    out << "cold open: no module files in " << (root / engine::kContentFolder).string() << "\n";
     return;
   }
   const ModuleText* vocabulary = nullptr;

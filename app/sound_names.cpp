@@ -46,18 +46,18 @@ std::set<std::string> sound_names(const engine::Module& module) {
 
 ContentSounds content_sound_names(const fs::path& root, const engine::KindRegistry& kinds) {
   ContentSounds result;
-  fs::path content = root / "Content";
+  fs::path content = root / engine::kContentFolder;
   std::error_code ec;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(content, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".yaml") files.push_back(it->path());
+    if (it->path().extension() == engine::kModuleExtension) files.push_back(it->path());
   if (ec) {
     result.errors.push_back(content.string() + ": " + ec.message());
     return result;
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    std::string shown = "Content/" + file.filename().string();
+    std::string shown = engine::module_file(file.stem().string());
     std::string error;
     auto text = engine::read_module_file(file, error);
     if (!text) {

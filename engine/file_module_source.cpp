@@ -4,7 +4,7 @@
 
 namespace engine {
 
-std::string module_request(const std::string& module_name) { return "Content/" + module_name; }
+std::string module_request(const std::string& module_name) { return std::string(kContentFolder) + "/" + module_name; }
 
 std::string module_file(const std::string& module_name) { return module_request(module_name) + kModuleExtension; }
 

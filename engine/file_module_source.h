@@ -14,6 +14,8 @@
 
 namespace engine {
 
+// The folder of the module files, in the program's folder, and their extension.
+inline constexpr const char* kContentFolder = "Content";
 inline constexpr const char* kModuleExtension = ".yaml";
 
 // The loader that reads a module, as the load step shows it to scripts.

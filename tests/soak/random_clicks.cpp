@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "app/headless_session.h"
+#include "engine/file_module_source.h"
 
 namespace {
 
 std::vector<std::string> installed_modules(const std::filesystem::path& root) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(root / "Content", ec))
-    if (e.path().extension() == ".yaml") out.push_back(e.path().stem().string());
+  for (auto& e : std::filesystem::directory_iterator(root / engine::kContentFolder, ec))
+    if (e.path().extension() == engine::kModuleExtension) out.push_back(e.path().stem().string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   unsigned seed = argc > 3 ? static_cast<unsigned>(std::stoul(argv[3])) : 20261226u;
   auto modules = installed_modules(root);
   if (modules.empty()) {
-    std::cout << "random_clicks: no modules in " << (root / "Content").string() << "\n";
+    std::cout << "random_clicks: no modules in " << (root / engine::kContentFolder).string() << "\n";
     return 0;
   }
   std::mt19937 rng(seed);
