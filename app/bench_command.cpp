@@ -9,6 +9,7 @@
 
 #include "audio/bench.h"
 #include "draw/cairo_canvas.h"
+#include "app/bench_modules.h"
 #include "app/headless_session.h"
 #include "app/memory_figures.h"
 #include "app/open_bench.h"
@@ -38,27 +39,9 @@ double median_ms(int runs, F&& f) {
   return t[t.size() / 2];
 }
 
-struct ModuleFile {
-  std::string name;
-  std::string text;
-};
-
-std::vector<ModuleFile> module_files(const std::filesystem::path& root) {
-  std::vector<ModuleFile> out;
-  std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(root / engine::kContentFolder, ec)) {
-    if (e.path().extension() != engine::kModuleExtension) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    out.push_back({e.path().stem().string(), s.str()});
-  }
-  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.text.size() > b.text.size(); });
-  return out;
-}
-
 void bench_loading(const std::filesystem::path& root, std::ostream& out) {
-  auto files = module_files(root);
+  auto files = module_texts(root);
+  std::sort(files.begin(), files.end(), [](auto& a, auto& b) { return a.text.size() > b.text.size(); });
   if (files.empty()) {
     out << "load: no module files in " << (root / engine::kContentFolder).string() << "\n";
     return;
@@ -140,26 +123,11 @@ std::string many_clips_module(int clips) {
   return y.str();
 }
 
-class MemorySource : public engine::ModuleSource {
- public:
-  explicit MemorySource(std::string text) : text_(std::move(text)) {}
-  std::shared_ptr<const engine::Module> load(const std::string&) override {
-    engine::KindRegistry none;
-    return engine::read_module(text_, "bench", none).module;
-  }
-  // Placed directly, never through a load step.
-  std::string loader() const override { return ""; }
-  std::string request(const std::string&) const override { return ""; }
-
- private:
-  std::string text_;
-};
-
 void bench_ticking(const std::filesystem::path& root, std::ostream& out) {
   const int clips = 800;
   FolderHost host(root);
   engine::RecordingSound sound(nullptr);
-  MemorySource source(many_clips_module(clips));
+  TextModuleSource source(many_clips_module(clips));
   engine::Player player(sound, host, source);
   auto module = source.load("bench_many");
   player.place(player.stage(), module, "main", "bench", 0, 0);

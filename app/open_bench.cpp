@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench_modules.h"
 #include "app/headless_session.h"
 #include "engine/file_module_source.h"
 #include "engine/yaml_tree.h"
@@ -23,25 +24,6 @@ double ms_since(Clock::time_point start) { return std::chrono::duration<double, 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-struct ModuleText {
-  std::string name;
-  std::string text;
-};
-
-std::vector<ModuleText> module_texts(const std::filesystem::path& root) {
-  std::vector<ModuleText> out;
-  std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(root / engine::kContentFolder, ec)) {
-    if (!e.is_regular_file() || e.path().extension() != engine::kModuleExtension) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    out.push_back({e.path().stem().string(), s.str()});
-  }
-  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
-  return out;
 }
 
 // Opens each module in a session that has read nothing yet; the session is
@@ -73,9 +55,11 @@ void report(std::ostream& out, const std::string& what, const std::filesystem::p
     floor.push_back(floor_ms(modules));
   }
   double c = median(cold), f = median(floor);
-  out << std::fixed << std::setprecision(2) << "cold open, " << what << ": " << c << " ms; event parse of the same bytes "
-      << f << " ms; ratio " << std::setprecision(1) << c / f << " (median of " << runs << ")\n"
-      << std::defaultfloat;
+  std::ostringstream line;
+  line << std::fixed << std::setprecision(2) << "cold open, " << what << ": " << c
+       << " ms; event parse of the same bytes " << f << " ms; ratio " << std::setprecision(1) << c / f
+       << " (median of " << runs << ")\n";
+  out << line.str();
 }
 
 }  // namespace

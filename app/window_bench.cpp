@@ -1,4 +1,5 @@
 #include "app/window_bench.h"
+#include "app/bench_modules.h"
 
 #include <SDL.h>
 
@@ -116,21 +117,6 @@ std::string page_module(bool whole) {
   return y.str();
 }
 
-class TextSource : public engine::ModuleSource {
- public:
-  explicit TextSource(std::string text) : text_(std::move(text)) {}
-  std::shared_ptr<const engine::Module> load(const std::string&) override {
-    engine::KindRegistry none;
-    return engine::read_module(text_, "bench", none).module;
-  }
-  // Placed directly, never through a load step.
-  std::string loader() const override { return ""; }
-  std::string request(const std::string&) const override { return ""; }
-
- private:
-  std::string text_;
-};
-
 // The same page drawn whole, untiled, as every frame was drawn before the
 // window drew only what changed.
 double untiled_ms(engine::Player& player, draw::ImageCache& images) {
@@ -157,7 +143,7 @@ double untiled_ms(engine::Player& player, draw::ImageCache& images) {
 void bench_page(const std::filesystem::path& root, bool whole, std::ostream& out) {
   FolderHost host(root);
   engine::RecordingSound sound(nullptr);
-  TextSource source(page_module(whole));
+  TextModuleSource source(page_module(whole));
   engine::Player player(sound, host, source);
   player.place(player.stage(), source.load("bench_page"), "main", "bench", 0, 0);
   player.pointer_move(790, 590);

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/build.h"
 #include "shell/loader_clips.h"
 #include "shell/module_list.h"
 
@@ -11,55 +12,22 @@ namespace shell {
 
 namespace {
 
+namespace make = engine::build;
 using engine::ClassDef;
-using engine::Op;
 using engine::Shape;
-using engine::ShapeType;
-using engine::Step;
 
 constexpr engine::Color kInk = 0x1B2A41FF, kPaper = 0xF4F7FBFF, kAccent = 0x2F6FB5FF, kAccentHover = 0x4A8AD0FF,
                         kAccentDown = 0x1F4F85FF, kWhite = 0xFFFFFFFF,
                         kAbsent = 0xD9DEE5FF, kAbsentInk = 0x6B7380FF;
 
+// Shapes without an outline.
 Shape rect(double x, double y, double w, double h, engine::Color fill, double radius = 0) {
-  Shape s;
-  s.type = ShapeType::Rect;
-  s.x = x, s.y = y, s.w = w, s.h = h;
-  s.fill = fill;
-  s.radius = radius;
-  return s;
+  return make::rect(x, y, w, h, fill, 0, 1, radius);
 }
 
 Shape text(const std::string& t, double x, double y, double w, double h, double size, engine::Color color,
            bool bold = false) {
-  Shape s;
-  s.type = ShapeType::Text;
-  s.text = t;
-  s.x = x, s.y = y, s.w = w, s.h = h;
-  s.font_size = size;
-  s.color = color;
-  s.bold = bold;
-  return s;
-}
-
-Step step(Op op, std::string path = "") {
-  Step s;
-  s.op = op;
-  s.path = std::move(path);
-  return s;
-}
-
-Step goto_stop(const std::string& label) {
-  Step s = step(Op::GotoStop);
-  s.label = label;
-  return s;
-}
-
-Step wire(const std::string& control, const std::string& handler) {
-  Step s = step(Op::Wire, control);
-  s.event = "click";
-  s.handler = handler;
-  return s;
+  return make::text(t, x, y, w, h, size, color, bold);
 }
 
 class Builder {
@@ -145,12 +113,12 @@ class Builder {
             const std::string& to, double size = 15) {
     place(name, button(caption, w, h, size), frame, frame, x, y);
     std::string handler = "go_" + to;
-    if (!root_->handlers.count(handler)) root_->handlers[handler] = {goto_stop(to)};
-    wirings_[frame].push_back(wire(name, handler));
+    if (!root_->handlers.count(handler)) root_->handlers[handler] = {make::goto_and_stop(make::label(to))};
+    wirings_[frame].push_back(make::wire(name, "click", handler));
   }
 
   void finish_frame(int frame) {
-    engine::Script script = {step(Op::Stop)};
+    engine::Script script = {make::stop()};
     for (auto& w : wirings_[frame]) script.push_back(w);
     root_->scripts[frame] = script;
   }
@@ -233,7 +201,7 @@ class Builder {
   int home_ = 0, quit_ask_ = 0, quit_ = 0;
   std::map<int, int> unit_frame_;
   std::map<std::string, int> module_frame_;
-  std::map<int, std::vector<Step>> wirings_;
+  std::map<int, engine::Script> wirings_;
   std::map<std::string, std::string> buttons_;
   int pictures_ = 0;
 };
