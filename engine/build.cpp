@@ -14,6 +14,13 @@ Step op(Op o, const std::string& path = "") {
   return s;
 }
 
+// A step on a field of the running clip.
+Step on_field(Op o, const std::string& field) {
+  Step s = op(o);
+  s.field = field;
+  return s;
+}
+
 NumberSource source(NumberSource::Kind kind, const std::string& name) {
   NumberSource n;
   n.kind = kind;
@@ -127,11 +134,7 @@ Step play_sound(const std::string& file, const std::string& into_field) {
   return s;
 }
 
-Step stop_sound(const std::string& field) {
-  Step s = op(Op::StopSound);
-  s.field = field;
-  return s;
-}
+Step stop_sound(const std::string& field) { return on_field(Op::StopSound, field); }
 
 Step set(const std::string& field, Value value, const std::string& on) {
   Step s = op(Op::Set, on);
@@ -147,17 +150,9 @@ Step set_number(const std::string& field, NumberSource number, const std::string
   return s;
 }
 
-Step add_one(const std::string& field) {
-  Step s = op(Op::AddOne);
-  s.field = field;
-  return s;
-}
+Step add_one(const std::string& field) { return on_field(Op::AddOne, field); }
 
-Step flip(const std::string& field) {
-  Step s = op(Op::Flip);
-  s.field = field;
-  return s;
-}
+Step flip(const std::string& field) { return on_field(Op::Flip, field); }
 
 Step if_then(Condition condition, Script then_steps, Script else_steps) {
   Step s = op(Op::If);

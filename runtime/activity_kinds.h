@@ -47,10 +47,9 @@ Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_st
 class ClassBuilder {
  public:
   explicit ClassBuilder(std::string name, bool button = false)
-      : name_(std::move(name)),
-        def_(name_, button ? engine::ClassType::Button : engine::ClassType::Clip) {}
+      : def_(std::move(name), button ? engine::ClassType::Button : engine::ClassType::Clip) {}
 
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return def_.name(); }
   void need_frames(int f) { def_.need_frames(f); }
   int frames() const { return def_.frames(); }
   void label(const std::string& name, int frame) { labels_[name] = frame; need_frames(frame); }
@@ -75,7 +74,6 @@ class ClassBuilder {
   void finish(engine::KindOutput& out);
 
  private:
-  std::string name_;
   engine::build::ClassBuilder def_;
   std::map<std::string, int> labels_;
   std::vector<std::pair<std::string, engine::yaml::Node>> required_;

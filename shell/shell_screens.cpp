@@ -13,7 +13,6 @@ namespace shell {
 namespace {
 
 namespace make = engine::build;
-using engine::ClassDef;
 using engine::Shape;
 
 constexpr engine::Color kInk = 0x1B2A41FF, kPaper = 0xF4F7FBFF, kAccent = 0x2F6FB5FF, kAccentHover = 0x4A8AD0FF,
@@ -33,11 +32,10 @@ Shape text(const std::string& t, double x, double y, double w, double h, double 
 class Builder {
  public:
   explicit Builder(std::function<bool(const std::string&)> installed)
-      : installed_(std::move(installed)), module_(std::make_shared<engine::Module>()), root_(std::make_shared<ClassDef>()) {
+      : installed_(std::move(installed)), module_(std::make_shared<engine::Module>()), root_("shell_main") {
     module_->name = "shell";
     module_->file = "shell";
-    root_->name = "shell_main";
-    module_->root = root_->name;
+    module_->root = root_.name();
     // The loader clips belong to the shell.
     auto loaders = make_loader_module();
     for (auto& [name, cls] : loaders->classes) module_->classes[name] = cls;
@@ -51,23 +49,26 @@ class Builder {
     quit_ = ++frame;
     for (int unit = 1; unit <= 42; ++unit) unit_frame_[unit] = ++frame;
     for (auto& m : modules_) module_frame_[m] = ++frame;
-    root_->frames = frame;
-    label(home_, kHomeLabel);
-    label(quit_ask_, "quit_ask");
-    label(quit_, kQuitLabel);
-    for (auto& [unit, f] : unit_frame_) label(f, "unit_" + std::to_string(unit));
-    for (auto& [m, f] : module_frame_) label(f, module_label(m));
+    root_.set_frames(frame);
+    root_.label(kHomeLabel, home_);
+    root_.label("quit_ask", quit_ask_);
+    root_.label(kQuitLabel, quit_);
+    for (auto& [unit, f] : unit_frame_) root_.label("unit_" + std::to_string(unit), f);
+    for (auto& [m, f] : module_frame_) root_.label(module_label(m), f);
 
     build_home();
     build_quit();
     for (int unit = 1; unit <= 42; ++unit) build_unit(unit);
     for (size_t i = 0; i < modules_.size(); ++i) build_module_frame(i);
-    module_->classes[root_->name] = root_;
+    add(root_);
     return module_;
   }
 
  private:
-  void label(int frame, const std::string& name) { root_->labels.emplace_back(name, frame); }
+  void add(make::ClassBuilder& cls) {
+    auto def = cls.finish();
+    module_->classes[def->name] = std::move(def);
+  }
 
   // A button class with a caption; one class per caption and size.
   std::string button(const std::string& caption, double w, double h, double size = 15) {
@@ -75,37 +76,28 @@ class Builder {
     key << "shell_btn_" << buttons_.size();
     auto it = buttons_.find(caption + "|" + std::to_string(w) + "|" + std::to_string(h));
     if (it != buttons_.end()) return it->second;
-    auto cls = std::make_shared<ClassDef>();
-    cls->name = key.str();
-    cls->type = engine::ClassType::Button;
+    make::ClassBuilder cls(key.str(), engine::ClassType::Button);
     auto face = [&](engine::Color fill) {
       return engine::Picture{rect(0, 0, w, h, fill, 6), text(caption, 4, 0, w - 8, h, size, kWhite, true)};
     };
-    cls->picture = face(kAccent);
-    cls->over = face(kAccentHover);
-    cls->down = face(kAccentDown);
-    module_->classes[cls->name] = cls;
-    buttons_[caption + "|" + std::to_string(w) + "|" + std::to_string(h)] = cls->name;
-    return cls->name;
+    cls.picture(face(kAccent));
+    cls.over(face(kAccentHover));
+    cls.down(face(kAccentDown));
+    buttons_[caption + "|" + std::to_string(w) + "|" + std::to_string(h)] = cls.name();
+    add(cls);
+    return key.str();
   }
 
   std::string picture_class(const engine::Picture& picture) {
-    auto cls = std::make_shared<ClassDef>();
-    cls->name = "shell_picture_" + std::to_string(pictures_++);
-    cls->picture = picture;
-    module_->classes[cls->name] = cls;
-    return cls->name;
+    make::ClassBuilder cls("shell_picture_" + std::to_string(pictures_++));
+    cls.picture(picture);
+    std::string name = cls.name();
+    add(cls);
+    return name;
   }
 
   void place(const std::string& name, const std::string& cls, int from, int to, double x, double y) {
-    engine::Placement p;
-    p.instance = name;
-    p.class_name = cls;
-    p.from = from;
-    p.to = to;
-    p.x = x;
-    p.y = y;
-    root_->placements.push_back(p);
+    root_.place(name, cls, from, to, x, y);
   }
 
   // A button on one frame that takes the shell to a label.
@@ -113,14 +105,13 @@ class Builder {
             const std::string& to, double size = 15) {
     place(name, button(caption, w, h, size), frame, frame, x, y);
     std::string handler = "go_" + to;
-    if (!root_->handlers.count(handler)) root_->handlers[handler] = {make::goto_and_stop(make::label(to))};
+    if (!root_.has_handler(handler)) root_.handler(handler, make::goto_and_stop(make::label(to)));
     wirings_[frame].push_back(make::wire(name, "click", handler));
   }
 
   void finish_frame(int frame) {
-    engine::Script script = {make::stop()};
-    for (auto& w : wirings_[frame]) script.push_back(w);
-    root_->scripts[frame] = script;
+    root_.step(frame, make::stop());
+    root_.steps(frame, wirings_[frame]);
   }
 
   void heading(int frame, const std::string& title, const std::string& subtitle) {
@@ -196,7 +187,7 @@ class Builder {
 
   std::function<bool(const std::string&)> installed_;
   std::shared_ptr<engine::Module> module_;
-  std::shared_ptr<ClassDef> root_;
+  make::ClassBuilder root_;
   std::vector<std::string> modules_;
   int home_ = 0, quit_ask_ = 0, quit_ = 0;
   std::map<int, int> unit_frame_;
