@@ -15,10 +15,7 @@ namespace fs = std::filesystem;
 void collect(const engine::Script& script, std::set<std::string>& out) {
   for (const auto& step : script) {
     if (step.op == engine::Op::PlaySound) out.insert(step.file);
-    collect(step.then_steps, out);
-    collect(step.else_steps, out);
-    collect(step.default_steps, out);
-    for (const auto& [value, steps] : step.cases) collect(steps, out);
+    engine::for_each_nested(step, [&out](const engine::Script& nested) { collect(nested, out); });
   }
 }
 

@@ -38,10 +38,7 @@ Step jump(Op o, const Destination& to, const std::string& on) {
 void stamp(Script& script, int line) {
   for (auto& s : script) {
     if (!s.line) s.line = line;
-    stamp(s.then_steps, line);
-    stamp(s.else_steps, line);
-    stamp(s.default_steps, line);
-    for (auto& [k, c] : s.cases) stamp(c, line);
+    for_each_nested(s, [line](Script& nested) { stamp(nested, line); });
   }
 }
 

@@ -90,6 +90,16 @@ struct Step {
   std::map<std::string, std::string> table;
 };
 
+// Calls `f` on each script nested in a step: both arms of an if, then a
+// switch's cases and its default.
+template <typename S, typename F>
+void for_each_nested(S& step, F&& f) {
+  f(step.then_steps);
+  f(step.else_steps);
+  for (auto& [value, branch] : step.cases) f(branch);
+  f(step.default_steps);
+}
+
 enum class ClassType { Clip, Button };
 
 // A child of a timeline: a run of its parent's frames, not a name.

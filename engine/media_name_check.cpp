@@ -50,9 +50,7 @@ class MediaNames {
   void steps(const ClassDef& cls, const Script& script) {
     for (auto& s : script) {
       if (s.op == Op::PlaySound) sound(cls, s.line, s.file);
-      steps(cls, s.then_steps);
-      steps(cls, s.else_steps);
-      for (auto& [value, branch] : s.cases) steps(cls, branch);
+      for_each_nested(s, [&](const Script& nested) { steps(cls, nested); });
     }
   }
 

@@ -116,4 +116,16 @@ classes:
                       }));
 }
 
+// A switch's default steps are checked like its cases.
+TEST(ModuleCheck, ReportsMediaNamesInASwitchDefault) {
+  auto problems = check(R"(module: c
+root: main
+classes:
+  main:
+    scripts:
+      1: [{switch: n, cases: {1: [{play_sound: "snd/one.mp3"}]}, default: [{play_sound: "/tmp/x.mp3"}]}]
+)");
+  EXPECT_EQ(problems, (std::vector<std::string>{"Content/c.yaml:6: class main: sound \"/tmp/x.mp3\" is an absolute name"}));
+}
+
 }  // namespace
