@@ -160,21 +160,20 @@ JumpButton read_jump(const engine::yaml::Node& n, const JumpButtonDefaults& d, b
     if (!n.IsMap()) fail(n, d.what + " must be a mapping");
     check_keys(n, {"button", "handler", "to", "action", "frame", "at", "caption", "class", "size", "frames"}, d.what);
   }
-  auto key = [&](const char* k) { return n ? n[k] : n; };
   JumpButton j;
-  std::string button = key("button") ? text_of(key("button"), d.what + " button") : d.button;
-  j.handler = key("handler") ? text_of(key("handler"), d.what + " handler") : d.handler;
+  std::string button = n["button"] ? text_of(n["button"], d.what + " button") : d.button;
+  j.handler = n["handler"] ? text_of(n["handler"], d.what + " handler") : d.handler;
   if (button.empty()) fail(n, d.what + " needs button: its instance name");
   if (j.handler.empty()) fail(n, d.what + " needs handler: its handler name");
-  if (key("to")) j.to = destination_of(key("to"), d.what + " to"), j.to_node = key("to");
+  if (n["to"]) j.to = destination_of(n["to"], d.what + " to"), j.to_node = n["to"];
   else if (d.to) j.to = *d.to;
   else fail(n, d.what + " needs to: the label (or frame) it jumps to");
-  if (own_entry && key("action")) {
-    std::string a = text_of(key("action"), d.what + " action");
-    if (a != "play" && a != "stop") fail(key("action"), d.what + " action is play or stop");
+  if (own_entry && n["action"]) {
+    std::string a = text_of(n["action"], d.what + " action");
+    if (a != "play" && a != "stop") fail(n["action"], d.what + " action is play or stop");
     j.play = a == "play";
   }
-  j.frame = key("frame") ? whole_of(key("frame"), d.what + " frame") : d.frame;
+  j.frame = n["frame"] ? whole_of(n["frame"], d.what + " frame") : d.frame;
   j.spec = own_entry ? button_of(n, button, d.caption, d.w, d.h) : face_of(n, button, d.caption, d.w, d.h);
   if (!j.spec.from) j.spec.from = d.from_first_frame ? 1 : j.frame, j.spec.to = kToEnd;
   j.on = d.on;

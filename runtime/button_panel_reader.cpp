@@ -23,8 +23,7 @@ std::vector<int> frames_list(const engine::yaml::Node& n, const std::string& wha
 bool is_self(const std::string& path) { return path == "self" || path.empty(); }
 
 // A button entry as the panel reads it: its own keys, or else the nodes the
-// kind gives for keys it leaves out. Lookups go through a const node, since
-// looking up an absent key in a non-const one adds an empty pair to it.
+// kind gives for keys it leaves out.
 class ButtonEntry {
  public:
   ButtonEntry(const engine::yaml::Node& node, std::map<std::string, engine::yaml::Node> defaults)
