@@ -1,5 +1,7 @@
 #include "engine/build.h"
 
+#include "engine/colour.h"
+
 #include <cctype>
 #include <stdexcept>
 
@@ -198,16 +200,8 @@ Step line_to(const std::string& on, NumberSource x, NumberSource y, double width
 }
 
 Color colour(const std::string& hex) {
-  if (hex == "none") return 0;
-  if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') throw std::invalid_argument("not a colour: " + hex);
-  Color c = 0;
-  for (size_t i = 1; i < hex.size(); ++i) {
-    const char d = hex[i];
-    int v = d >= '0' && d <= '9' ? d - '0' : d >= 'a' && d <= 'f' ? d - 'a' + 10 : d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
-    if (v < 0) throw std::invalid_argument("not a colour: " + hex);
-    c = (c << 4) | static_cast<Color>(v);
-  }
-  return hex.size() == 7 ? (c << 8) | 0xFF : c;
+  if (std::optional<Color> c = parse_colour(hex)) return *c;
+  throw std::invalid_argument("not a colour: " + hex);
 }
 
 Shape rect(double x, double y, double w, double h, Color fill, Color stroke, double width, double radius) {

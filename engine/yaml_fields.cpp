@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/colour.h"
+
 namespace engine {
 
 void fail(const yaml::Node& at, const std::string& message) { throw ReadError(at.line(), message); }
@@ -63,15 +65,8 @@ std::vector<std::string> texts_of(const yaml::Node& n, const std::string& what) 
 
 Color colour_of(const yaml::Node& n) {
   std::string s = text_of(n, "colour");
-  if (s == "none") return 0;
-  auto hex = [&](const std::string& h) {
-    for (char c : h)
-      if (!std::isxdigit(static_cast<unsigned char>(c))) fail(n, "colour must be #RRGGBB or #RRGGBBAA");
-    return static_cast<Color>(std::stoul(h, nullptr, 16));
-  };
-  if (s.size() == 7 && s[0] == '#') return (hex(s.substr(1)) << 8) | 0xFF;
-  if (s.size() == 9 && s[0] == '#') return hex(s.substr(1));
-  fail(n, "colour must be #RRGGBB or #RRGGBBAA, not \"" + s + "\"");
+  if (std::optional<Color> c = parse_colour(s)) return *c;
+  fail(n, "colour must be #RRGGBB, #RRGGBBAA or none, not \"" + s + "\"");
 }
 
 bool is_frame_number(const yaml::Node& n) {
