@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class EntryReader;
+
 // An error inside a module file, at a line (1-based; 0 when unknown).
 struct ReadError : std::runtime_error {
   int line;
@@ -40,8 +42,10 @@ class KindOutput {
   virtual Placement read_placement(const yaml::Node& node) = 0;
 };
 
+// Reads the class entry through `entry`, whose unread keys the reader then
+// refuses, and writes the classes it stands for to `out`.
 using KindExpander =
-    std::function<void(const std::string& class_name, const yaml::Node& entry, KindOutput& out)>;
+    std::function<void(const std::string& class_name, EntryReader& entry, KindOutput& out)>;
 
 class KindRegistry {
  public:

@@ -25,6 +25,7 @@
 // defined by the module or the runtime. Coordinates and sizes stay within
 // 100000 of the origin.
 #include "engine/module_reader.h"
+#include "engine/entry_reader.h"
 #include "engine/object.h"
 #include "engine/shape_reader.h"
 #include "engine/step_reader.h"
@@ -92,11 +93,13 @@ ReadResult Reader::read(const std::string& input) {
   }
   const yaml::Node doc = parsed.root;
   try {
-    check_keys(doc, {"module", "root", "classes"}, "a module");
-    module_->name = text_of(doc["module"], "module");
-    module_->root = text_of(doc["root"], "root");
+    EntryReader top(doc, "a module");
+    EntryValue name = top["module"], root = top["root"], classes_value = top["classes"];
+    top.finish();
+    module_->name = name.text();
+    module_->root = root.text();
     module_->file = file_;
-    yaml::Node classes = doc["classes"];
+    yaml::Node classes = classes_value.node();
     if (!classes.IsMap()) throw ReadError(line_of(doc), "classes must be a mapping of class entries");
     std::set<std::string> duplicates;
     for (auto it = classes.begin(); it != classes.end(); ++it) {
@@ -181,7 +184,7 @@ void Reader::add_class(const std::string& name, const yaml::Node& entry) {
 void Reader::expand(const std::string& name, const yaml::Node& entry) {
   spend();
   if (!entry.IsMap()) throw ReadError(line_of(entry), "class " + name + " must be a mapping");
-  std::string kind = entry["kind"] ? text_of(entry["kind"], "kind") : "clip";
+  std::string kind = EntryValue(entry["kind"], "kind").text_or("clip");
   if (kind == "clip" || kind == "button") {
     parse_class(name, entry);
     return;
@@ -191,7 +194,10 @@ void Reader::expand(const std::string& name, const yaml::Node& entry) {
   if (expanding_.count(name)) throw ReadError(line_of(entry), "class " + name + " expands into itself");
   expanding_.insert(name);
   try {
-    (*expander)(name, entry, *this);
+    EntryReader params(entry, kind + " " + name);
+    params["kind"];
+    (*expander)(name, params, *this);
+    params.finish();
   } catch (...) {
     expanding_.erase(name);
     throw;
@@ -201,8 +207,13 @@ void Reader::expand(const std::string& name, const yaml::Node& entry) {
 }
 
 void Reader::parse_class(const std::string& name, const yaml::Node& entry) {
-  check_keys(entry, {"kind", "frames", "labels", "picture", "over", "down", "sound", "place", "scripts", "handlers"},
-       "class " + name);
+  // The schema of a plain class; the class checks below look the keys up
+  // on the entry itself.
+  EntryReader keys(entry, "class " + name);
+  for (const char* k : {"kind", "frames", "labels", "scripts", "handlers"}) keys[k];
+  EntryValue picture = keys["picture"], over = keys["over"], down = keys["down"], sound = keys["sound"],
+             place = keys["place"];
+  keys.finish();
   auto cls = std::make_shared<ClassDef>();
   cls->name = name;
   cls->line = line_of(entry);
@@ -229,20 +240,22 @@ void Reader::parse_class(const std::string& name, const yaml::Node& entry) {
       cls->labels.emplace_back(it->first.Scalar(), f);
     }
   }
-  if (entry["picture"]) cls->picture = engine::read_picture(entry["picture"], budget_);
-  if (entry["over"]) cls->over = engine::read_picture(entry["over"], budget_);
-  if (entry["down"]) cls->down = engine::read_picture(entry["down"], budget_);
-  if (yaml::Node s = entry["sound"]) {
-    check_keys(s, {"file", "frame"}, "sound");
+  if (picture) cls->picture = engine::read_picture(picture.node(), budget_);
+  if (over) cls->over = engine::read_picture(over.node(), budget_);
+  if (down) cls->down = engine::read_picture(down.node(), budget_);
+  if (sound) {
+    EntryReader s(sound.node(), "sound", "sound ");
+    EntryValue file = s["file"], frame = s["frame"];
+    s.finish();
     TimelineSound ts;
-    ts.file = text_of(s["file"], "sound file");
-    if (s["frame"]) ts.frame = whole_of(s["frame"], "sound frame");
-    if (ts.frame < 1 || ts.frame > cls->frames) throw ReadError(line_of(s), "sound frame outside the timeline");
+    ts.file = file.text();
+    ts.frame = frame.whole_or(ts.frame);
+    if (ts.frame < 1 || ts.frame > cls->frames) throw ReadError(line_of(s.node()), "sound frame outside the timeline");
     cls->sound = ts;
   }
-  if (yaml::Node place = entry["place"]) {
-    if (!place.IsSequence()) throw ReadError(line_of(place), "place must be a list");
-    for (auto p : place) cls->placements.push_back(parse_placement(p));
+  if (yaml::Node list = place.node()) {
+    if (!list.IsSequence()) throw ReadError(line_of(list), "place must be a list");
+    for (auto p : list) cls->placements.push_back(parse_placement(p));
   }
   if (yaml::Node scripts = entry["scripts"]) {
     if (!scripts.IsMap()) throw ReadError(line_of(scripts), "scripts must map frames to steps");
@@ -291,23 +304,17 @@ void Reader::install(std::shared_ptr<ClassDef> cls) {
 
 Placement Reader::parse_placement(const yaml::Node& n) {
   spend();
-  check_keys(n, {"name", "class", "frames", "at"}, "a placement");
+  EntryReader e(n, "a placement", "placement ");
+  EntryValue name = e["name"], cls = e["class"], frames = e["frames"], at = e["at"];
+  e.finish();
   Placement p;
   p.line = line_of(n);
-  p.instance = text_of(n["name"], "placement name");
-  p.class_name = text_of(n["class"], "placement class");
-  p.from = 1;
-  p.to = 1000000;
-  if (yaml::Node f = n["frames"]) {
-    if (f.IsSequence() && f.size() == 2) p.from = whole_of(f[0], "first frame"), p.to = whole_of(f[1], "last frame");
-    else if (f.IsScalar() && f.Scalar() == "all") {}
-    else p.from = p.to = whole_of(f, "frame");
-  }
-  if (yaml::Node at = n["at"]) {
-    if (!at.IsSequence() || at.size() != 2) throw ReadError(line_of(at), "at is [x, y]");
-    p.x = number_of(at[0], "x", -kLargestCoordinate, kLargestCoordinate);
-    p.y = number_of(at[1], "y", -kLargestCoordinate, kLargestCoordinate);
-  }
+  p.instance = name.text();
+  p.class_name = cls.text();
+  FrameRun run = frames.run_or({});
+  p.from = run.from;
+  p.to = run.to;
+  std::tie(p.x, p.y) = at.point_or({p.x, p.y});
   return p;
 }
 

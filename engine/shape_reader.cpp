@@ -1,5 +1,7 @@
 #include "engine/shape_reader.h"
 
+#include "engine/entry_reader.h"
+
 namespace engine {
 
 namespace {
@@ -12,9 +14,12 @@ double coordinate(const yaml::Node& n, const std::string& what) {
 
 Shape read_shape(const yaml::Node& n, NodeBudget& budget) {
   budget.spend();
-  check_keys(n, {"rect", "ellipse", "polygon", "line", "text", "image", "box", "fill", "stroke", "width", "radius",
-           "size", "bold", "align", "color", "frames"},
-       "a shape");
+  EntryReader e(n, "a shape");
+  EntryValue rect = e["rect"], ellipse = e["ellipse"], polygon = e["polygon"], line = e["line"], text = e["text"],
+             image = e["image"], box_value = e["box"], fill = e["fill"], stroke = e["stroke"], width = e["width"],
+             radius = e["radius"], size = e["size"], bold = e["bold"], align = e["align"], color = e["color"],
+             frames = e["frames"];
+  e.finish();
   Shape s;
   auto box = [&](const yaml::Node& b) {
     if (!b || !b.IsSequence() || b.size() != 4) throw ReadError(line_of(n), "a box is [x, y, width, height]");
@@ -30,43 +35,43 @@ Shape read_shape(const yaml::Node& n, NodeBudget& budget) {
     }
   };
   int kinds = 0;
-  if (n["rect"]) s.type = ShapeType::Rect, box(n["rect"]), ++kinds;
-  if (n["ellipse"]) s.type = ShapeType::Ellipse, box(n["ellipse"]), ++kinds;
-  if (n["polygon"]) s.type = ShapeType::Polygon, points(n["polygon"]), ++kinds;
-  if (n["line"]) s.type = ShapeType::Line, points(n["line"]), ++kinds;
-  if (n["text"]) s.type = ShapeType::Text, s.text = text_of(n["text"], "text"), box(n["box"]), ++kinds;
-  if (n["image"]) s.type = ShapeType::Image, s.text = text_of(n["image"], "image"), box(n["box"]), ++kinds;
+  if (rect) s.type = ShapeType::Rect, box(rect.node()), ++kinds;
+  if (ellipse) s.type = ShapeType::Ellipse, box(ellipse.node()), ++kinds;
+  if (polygon) s.type = ShapeType::Polygon, points(polygon.node()), ++kinds;
+  if (line) s.type = ShapeType::Line, points(line.node()), ++kinds;
+  if (text) s.type = ShapeType::Text, s.text = text.text(), box(box_value.node()), ++kinds;
+  if (image) s.type = ShapeType::Image, s.text = image.text(), box(box_value.node()), ++kinds;
   if (kinds != 1) throw ReadError(line_of(n), "a shape is one of rect, ellipse, polygon, line, text, image");
-  if (n["box"] && s.type != ShapeType::Text && s.type != ShapeType::Image) throw ReadError(line_of(n["box"]), "only text and images have a box");
+  if (box_value && s.type != ShapeType::Text && s.type != ShapeType::Image)
+    throw ReadError(line_of(box_value.node()), "only text and images have a box");
   // Keys that the shape's type does not use are errors, not silently ignored.
-  auto only_for = [&](const char* key, bool allowed, const char* what) {
-    if (n[key] && !allowed) throw ReadError(line_of(n[key]), std::string(key) + " is only for " + what);
+  auto only_for = [&](const EntryValue& v, bool allowed, const char* what) {
+    if (v && !allowed) throw ReadError(line_of(v.node()), v.label() + " is only for " + what);
   };
   bool is_text = s.type == ShapeType::Text;
-  only_for("color", is_text, "text (lines and outlines take stroke)");
-  only_for("size", is_text, "text");
-  only_for("bold", is_text, "text");
-  only_for("align", is_text, "text");
-  only_for("radius", s.type == ShapeType::Rect, "rect");
-  only_for("fill", s.type != ShapeType::Line && s.type != ShapeType::Image, "rect, ellipse, polygon and text");
-  if (n["fill"]) s.fill = colour_of(n["fill"]);
-  if (n["stroke"]) s.stroke = colour_of(n["stroke"]);
-  if (s.type == ShapeType::Line && !n["stroke"]) s.stroke = 0x000000FF;
-  if (n["width"]) s.stroke_width = number_of(n["width"], "width", 0, kLargestLineWidth);
-  if (n["radius"]) s.radius = number_of(n["radius"], "radius", 0, kLargestCoordinate);
-  if (n["size"]) s.font_size = number_of(n["size"], "size", 1, kLargestTextSize);
-  if (n["bold"]) s.bold = flag_of(n["bold"], "bold");
-  if (n["color"]) s.color = colour_of(n["color"]);
-  if (n["align"]) {
-    std::string a = text_of(n["align"], "align");
+  only_for(color, is_text, "text (lines and outlines take stroke)");
+  only_for(size, is_text, "text");
+  only_for(bold, is_text, "text");
+  only_for(align, is_text, "text");
+  only_for(radius, s.type == ShapeType::Rect, "rect");
+  only_for(fill, s.type != ShapeType::Line && s.type != ShapeType::Image, "rect, ellipse, polygon and text");
+  s.fill = fill.colour_or(s.fill);
+  s.stroke = stroke.colour_or(s.type == ShapeType::Line ? 0x000000FF : s.stroke);
+  s.stroke_width = width.number_or(s.stroke_width, 0, kLargestLineWidth);
+  s.radius = radius.number_or(s.radius, 0, kLargestCoordinate);
+  s.font_size = size.number_or(s.font_size, 1, kLargestTextSize);
+  s.bold = bold.flag_or(s.bold);
+  s.color = color.colour_or(s.color);
+  if (align) {
+    std::string a = align.text();
     if (a == "left") s.align = Align::Left;
     else if (a == "center") s.align = Align::Center;
     else if (a == "right") s.align = Align::Right;
-    else throw ReadError(line_of(n["align"]), "align is left, center or right");
+    else throw ReadError(line_of(align.node()), "align is left, center or right");
   }
-  if (yaml::Node f = n["frames"]) {
-    if (f.IsSequence() && f.size() == 2) s.from_frame = whole_of(f[0], "frame"), s.to_frame = whole_of(f[1], "frame");
-    else s.from_frame = s.to_frame = whole_of(f, "frame");
+  if (frames) {
+    FrameRun run = frames.run();
+    s.from_frame = run.from, s.to_frame = run.to;
   }
   return s;
 }

@@ -1,5 +1,6 @@
 #include "engine/step_reader.h"
 
+#include "engine/entry_reader.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -26,10 +27,12 @@ NumberSource parse_number(const yaml::Node& n, NodeBudget& budget) {
     else src.value = number_of(n, "a number");
     return src;
   }
-  check_keys(n, {"field", "x_of", "y_of"}, "a number");
-  if (n["field"]) src.kind = NumberSource::Kind::Field, src.name = text_of(n["field"], "field");
-  else if (n["x_of"]) src.kind = NumberSource::Kind::XOf, src.name = text_of(n["x_of"], "path");
-  else if (n["y_of"]) src.kind = NumberSource::Kind::YOf, src.name = text_of(n["y_of"], "path");
+  EntryReader e(n, "a number");
+  EntryValue field = e["field"], x_of = e["x_of"].named("path"), y_of = e["y_of"].named("path");
+  e.finish();
+  if (field) src.kind = NumberSource::Kind::Field, src.name = field.text();
+  else if (x_of) src.kind = NumberSource::Kind::XOf, src.name = x_of.text();
+  else if (y_of) src.kind = NumberSource::Kind::YOf, src.name = y_of.text();
   else throw ReadError(line_of(n), "a number is a literal, mouse_x, mouse_y, {field}, {x_of} or {y_of}");
   return src;
 }
@@ -37,9 +40,11 @@ NumberSource parse_number(const yaml::Node& n, NodeBudget& budget) {
 void parse_destination(const yaml::Node& n, Step& step, NodeBudget& budget) {
   yaml::Node to = n;
   if (n.IsMap()) {
-    check_keys(n, {"on", "to"}, "a jump");
-    if (n["on"]) step.path = text_of(n["on"], "jump target");
-    to = n["to"];
+    EntryReader e(n, "a jump");
+    EntryValue on = e["on"].named("jump target");
+    to = e["to"].node();
+    e.finish();
+    step.path = on.text_or(step.path);
     if (!to) throw ReadError(line_of(n), "a jump needs to: a label or a frame");
   }
   if (!to.IsScalar()) throw ReadError(line_of(to), "a jump goes to a label or a frame");
@@ -48,17 +53,22 @@ void parse_destination(const yaml::Node& n, Step& step, NodeBudget& budget) {
 }
 
 Condition parse_condition(const yaml::Node& n, NodeBudget& budget) {
-  check_keys(n, {"flag", "equals", "less", "hit", "on", "not"}, "a condition");
+  EntryReader e(n, "a condition");
+  EntryValue flag = e["flag"], equals = e["equals"], less = e["less"], hit = e["hit"],
+             on = e["on"].named("condition target"), negate = e["not"];
+  e.finish();
   Condition c;
-  if (n["on"]) c.path = text_of(n["on"], "condition target");
-  if (n["not"]) c.negate = flag_of(n["not"], "not");
-  auto pair = [&](const yaml::Node& p) {
+  c.path = on.text_or(c.path);
+  c.negate = negate.flag_or(c.negate);
+  auto pair = [&](const EntryValue& v) {
+    const yaml::Node& p = v.node();
     if (!p.IsSequence() || p.size() != 2) throw ReadError(line_of(p), "a comparison is [field, value]");
+    return p;
   };
-  if (n["flag"]) c.kind = Condition::Kind::Flag, c.field = text_of(n["flag"], "flag");
-  else if (n["equals"]) pair(n["equals"]), c.kind = Condition::Kind::Equals, c.field = text_of(n["equals"][0], "field"), c.value = literal_of(n["equals"][1]);
-  else if (n["less"]) pair(n["less"]), c.kind = Condition::Kind::Less, c.field = text_of(n["less"][0], "field"), c.value = literal_of(n["less"][1]);
-  else if (n["hit"]) pair(n["hit"]), c.kind = Condition::Kind::Hit, c.a = text_of(n["hit"][0], "path"), c.b = text_of(n["hit"][1], "path");
+  if (flag) c.kind = Condition::Kind::Flag, c.field = flag.text();
+  else if (equals) c.kind = Condition::Kind::Equals, c.field = text_of(pair(equals)[0], "field"), c.value = literal_of(equals.node()[1]);
+  else if (less) c.kind = Condition::Kind::Less, c.field = text_of(pair(less)[0], "field"), c.value = literal_of(less.node()[1]);
+  else if (hit) c.kind = Condition::Kind::Hit, c.a = text_of(pair(hit)[0], "path"), c.b = text_of(hit.node()[1], "path");
   else throw ReadError(line_of(n), "a condition is flag, equals, less or hit");
   return c;
 }
@@ -97,19 +107,24 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
   }
   if (!n.IsMap() || n.size() == 0) throw ReadError(s.line, "a step is a word or a one-key mapping");
   if (n["if"]) {
-    check_keys(n, {"if", "then", "else"}, "an if step");
+    EntryReader e(n, "an if step");
+    EntryValue condition = e["if"], then_steps = e["then"], else_steps = e["else"];
+    e.finish();
     s.op = Op::If;
-    s.condition = parse_condition(n["if"], budget);
-    if (n["then"]) s.then_steps = parse_script(n["then"], nesting + 1, budget);
-    if (n["else"]) s.else_steps = parse_script(n["else"], nesting + 1, budget);
+    s.condition = parse_condition(condition.node(), budget);
+    if (then_steps) s.then_steps = parse_script(then_steps.node(), nesting + 1, budget);
+    if (else_steps) s.else_steps = parse_script(else_steps.node(), nesting + 1, budget);
     return s;
   }
   if (n["switch"]) {
-    check_keys(n, {"switch", "cases", "default", "on"}, "a switch step");
+    EntryReader e(n, "a switch step");
+    EntryValue field = e["switch"].named("switch field"), cases_value = e["cases"], default_steps = e["default"],
+               on = e["on"].named("switch target");
+    e.finish();
     s.op = Op::Switch;
-    s.field = text_of(n["switch"], "switch field");
-    if (n["on"]) s.path = text_of(n["on"], "switch target");
-    if (yaml::Node cases = n["cases"]) {
+    s.field = field.text();
+    s.path = on.text_or(s.path);
+    if (yaml::Node cases = cases_value.node()) {
       if (!cases.IsMap()) throw ReadError(line_of(cases), "cases must map numbers to steps");
       for (auto it = cases.begin(); it != cases.end(); ++it) {
         int k = whole_of(it->first, "case");
@@ -117,7 +132,7 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
         s.cases[k] = parse_script(it->second, nesting + 1, budget);
       }
     }
-    if (n["default"]) s.default_steps = parse_script(n["default"], nesting + 1, budget);
+    if (default_steps) s.default_steps = parse_script(default_steps.node(), nesting + 1, budget);
     return s;
   }
   if (n.size() != 1) throw ReadError(s.line, "a step has one key");
@@ -140,34 +155,42 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
   else if (op == "hand_cursor") path_arg(Op::HandCursor);
   else if (op == "start_drag") path_arg(Op::StartDrag);
   else if (op == "set_position") {
-    check_keys(a, {"on", "x", "y"}, "set_position");
+    EntryReader e(a, "set_position");
+    EntryValue on = e["on"].named("target"), x = e["x"], y = e["y"];
+    e.finish();
     s.op = Op::SetPosition;
-    if (a["on"]) s.path = text_of(a["on"], "target");
-    if (a["x"]) s.x = parse_number(a["x"], budget);
-    if (a["y"]) s.y = parse_number(a["y"], budget);
+    s.path = on.text_or(s.path);
+    if (x) s.x = parse_number(x.node(), budget);
+    if (y) s.y = parse_number(y.node(), budget);
     if (!s.x && !s.y) throw ReadError(s.line, "set_position needs x or y");
   } else if (op == "wire") {
-    check_keys(a, {"control", "event", "handler"}, "wire");
+    EntryReader e(a, "wire");
+    EntryValue control = e["control"], event = e["event"], handler = e["handler"];
+    e.finish();
     s.op = Op::Wire;
-    s.path = text_of(a["control"], "control");
-    s.event = text_of(a["event"], "event");
-    s.handler = text_of(a["handler"], "handler");
-    auto e = parse_event(s.event);
-    if (!e || *e == Event::Move) throw ReadError(line_of(a["event"]), "a control's event is click, press, release, over or out");
+    s.path = control.text();
+    s.event = event.text();
+    s.handler = handler.text();
+    auto ev = parse_event(s.event);
+    if (!ev || *ev == Event::Move) throw ReadError(line_of(event.node()), "a control's event is click, press, release, over or out");
   } else if (op == "wire_window") {
-    check_keys(a, {"event", "handler"}, "wire_window");
+    EntryReader e(a, "wire_window");
+    EntryValue event = e["event"], handler = e["handler"];
+    e.finish();
     s.op = Op::WireWindow;
-    s.event = text_of(a["event"], "event");
-    s.handler = text_of(a["handler"], "handler");
-    auto e = parse_event(s.event);
-    if (!e || (*e != Event::Press && *e != Event::Move && *e != Event::Release))
-      throw ReadError(line_of(a["event"]), "a window event is press, move or release");
+    s.event = event.text();
+    s.handler = handler.text();
+    auto ev = parse_event(s.event);
+    if (!ev || (*ev != Event::Press && *ev != Event::Move && *ev != Event::Release))
+      throw ReadError(line_of(event.node()), "a window event is press, move or release");
   } else if (op == "play_sound") {
     s.op = Op::PlaySound;
     if (a.IsMap()) {
-      check_keys(a, {"file", "field"}, "play_sound");
-      s.file = text_of(a["file"], "file");
-      if (a["field"]) s.field = text_of(a["field"], "field");
+      EntryReader e(a, "play_sound");
+      EntryValue file = e["file"], field = e["field"];
+      e.finish();
+      s.file = file.text();
+      s.field = field.text_or(s.field);
     } else {
       s.file = text_of(a, "file");
     }
@@ -175,22 +198,26 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     s.op = Op::StopSound;
     s.field = text_of(a, "field");
   } else if (op == "set") {
-    check_keys(a, {"field", "value", "number", "on"}, "set");
+    EntryReader e(a, "set");
+    EntryValue field = e["field"], value = e["value"], number = e["number"], on = e["on"].named("target");
+    e.finish();
     s.op = Op::Set;
-    s.field = text_of(a["field"], "field");
-    if (a["on"]) s.path = text_of(a["on"], "target");
-    if (a["value"]) s.value = literal_of(a["value"]);
-    else if (a["number"]) s.number = parse_number(a["number"], budget);
+    s.field = field.text();
+    s.path = on.text_or(s.path);
+    if (value) s.value = literal_of(value.node());
+    else if (number) s.number = parse_number(number.node(), budget);
     else throw ReadError(s.line, "set needs value or number");
   } else if (op == "add_one" || op == "flip") {
     s.op = op == "add_one" ? Op::AddOne : Op::Flip;
     s.field = text_of(a, "field");
   } else if (op == "map_name") {
-    check_keys(a, {"of", "into", "table"}, "map_name");
+    EntryReader e(a, "map_name");
+    EntryValue of = e["of"], into = e["into"], table = e["table"];
+    e.finish();
     s.op = Op::MapName;
-    s.path = text_of(a["of"], "of");
-    s.field = text_of(a["into"], "into");
-    yaml::Node t = a["table"];
+    s.path = of.text();
+    s.field = into.text();
+    yaml::Node t = table.node();
     if (!t || !t.IsMap()) throw ReadError(s.line, "map_name needs a table");
     for (auto it = t.begin(); it != t.end(); ++it) {
       const std::string name = text_of(it->first, "name");
@@ -198,23 +225,28 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
       s.table[name] = text_of(it->second, "target");
     }
   } else if (op == "move_to" || op == "line_to") {
-    check_keys(a, {"on", "x", "y", "width", "color"}, op);
+    EntryReader e(a, op);
+    EntryValue on = e["on"].named("target"), x = e["x"], y = e["y"], width = e["width"], color = e["color"];
+    e.finish();
     s.op = op == "move_to" ? Op::MoveTo : Op::LineTo;
-    if (a["on"]) s.path = text_of(a["on"], "target");
-    if (!a["x"] || !a["y"]) throw ReadError(s.line, op + " needs x and y");
-    s.x = parse_number(a["x"], budget);
-    s.y = parse_number(a["y"], budget);
-    if (a["width"]) s.width = number_of(a["width"], "width", 0, 1000);
-    if (a["color"]) s.color = colour_of(a["color"]);
+    s.path = on.text_or(s.path);
+    if (!x || !y) throw ReadError(s.line, op + " needs x and y");
+    s.x = parse_number(x.node(), budget);
+    s.y = parse_number(y.node(), budget);
+    s.width = width.number_or(s.width, 0, 1000);
+    s.color = color.colour_or(s.color);
   } else if (op == "call") {
     s.op = Op::Call;
     s.handler = text_of(a, "handler");
   } else if (op == "load") {
-    check_keys(a, {"module", "loader", "request"}, "load");
+    EntryReader e(a, "load");
+    EntryValue module = e["module"], loader = e["loader"].named("loader field"),
+               request = e["request"].named("request field");
+    e.finish();
     s.op = Op::Load;
-    s.module = text_of(a["module"], "module");
-    if (a["loader"]) s.loader_field = text_of(a["loader"], "loader field");
-    if (a["request"]) s.request_field = text_of(a["request"], "request field");
+    s.module = module.text();
+    s.loader_field = loader.text_or(s.loader_field);
+    s.request_field = request.text_or(s.request_field);
   } else {
     throw ReadError(s.line, "unknown step \"" + op + "\"");
   }

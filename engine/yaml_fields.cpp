@@ -1,7 +1,7 @@
 #include "engine/yaml_fields.h"
 
-#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/colour.h"
@@ -13,6 +13,21 @@ void fail(const yaml::Node& at, const std::string& message) { throw ReadError(at
 std::string text_of(const yaml::Node& n, const std::string& what) {
   if (!n.IsScalar()) fail(n, what + " must be a text");
   return n.Scalar();
+}
+
+std::string filled_text_of(const yaml::Node& n, const std::string& what) {
+  if (!n.IsScalar() || n.Scalar().empty()) fail(n, what + " must be a text");
+  return n.Scalar();
+}
+
+std::string choice_of(const yaml::Node& n, const std::string& what, const std::vector<std::string>& choices) {
+  std::string s = filled_text_of(n, what);
+  std::string listed;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    if (s == choices[i]) return s;
+    listed += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+  }
+  fail(n, what + " must be " + listed);
 }
 
 double number_of(const yaml::Node& n, const std::string& what, double lo, double hi) {
@@ -36,6 +51,27 @@ int whole_of(const yaml::Node& n, const std::string& what, int lo, int hi) {
     fail(n, what + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
   }
   return static_cast<int>(d);
+}
+
+int frame_of(const yaml::Node& n, const std::string& what) { return whole_of(n, what, 1, kLastFrame); }
+
+std::vector<int> frames_of(const yaml::Node& n, const std::string& what) {
+  if (!n.IsSequence() || n.size() == 0) fail(n, what + " must be a list of frames");
+  std::vector<int> out;
+  for (auto f : n) out.push_back(frame_of(f, what));
+  return out;
+}
+
+FrameRun run_of(const yaml::Node& n, const std::string& what) {
+  if (n.IsScalar() && n.Scalar() == "all") return FrameRun{};
+  if (n.IsScalar()) {
+    int f = frame_of(n, what);
+    return {f, f};
+  }
+  if (!n.IsSequence() || n.size() != 2) fail(n, what + " must be [first, last]");
+  FrameRun run{frame_of(n[0], what), frame_of(n[1], what)};
+  if (run.from > run.to) fail(n, what + " must be [first, last]");
+  return run;
 }
 
 bool flag_of(const yaml::Node& n, const std::string& what) {
@@ -63,10 +99,10 @@ std::vector<std::string> texts_of(const yaml::Node& n, const std::string& what) 
   return out;
 }
 
-Color colour_of(const yaml::Node& n) {
-  std::string s = text_of(n, "colour");
+Color colour_of(const yaml::Node& n, const std::string& what) {
+  std::string s = text_of(n, what);
   if (std::optional<Color> c = parse_colour(s)) return *c;
-  fail(n, "colour must be #RRGGBB, #RRGGBBAA or none, not \"" + s + "\"");
+  fail(n, what + " must be a colour: #RRGGBB, #RRGGBBAA or none, not \"" + s + "\"");
 }
 
 bool is_frame_number(const yaml::Node& n) {
@@ -79,43 +115,6 @@ Value literal_of(const yaml::Node& n) {
   if (!n.IsScalar()) fail(n, "a value must be a number, true, false or a text");
   if (n.quoted()) return n.Scalar();
   return parse_literal(n.Scalar());
-}
-
-namespace {
-
-bool allows(std::initializer_list<std::string_view> allowed, const std::string& key) {
-  for (auto a : allowed)
-    if (key == a) return true;
-  return false;
-}
-
-bool allows(const std::set<std::string>& allowed, const std::string& key) { return allowed.count(key) > 0; }
-
-template <typename Allowed>
-void check_keys_in(const yaml::Node& map, const Allowed& allowed, const std::string& what) {
-  if (!map.IsMap()) fail(map, what + " must be a mapping");
-  for (auto it = map.begin(); it != map.end(); ++it) {
-    const yaml::Node& key = it->first;
-    const std::string& name = key.IsScalar() ? key.Scalar() : "?";
-    if (!allows(allowed, name)) {
-      std::string list;
-      for (const auto& a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-      fail(key, "unknown key \"" + name + "\" in " + what + " (known: " + list + ")");
-    }
-    for (auto before = map.begin(); before != it; ++before)
-      if (before->first.IsScalar() && before->first.Scalar() == name)
-        fail(key, "key \"" + name + "\" given twice in " + what);
-  }
-}
-
-}  // namespace
-
-void check_keys(const yaml::Node& map, std::initializer_list<std::string_view> allowed, const std::string& what) {
-  check_keys_in(map, allowed, what);
-}
-
-void check_keys(const yaml::Node& map, const std::set<std::string>& allowed, const std::string& what) {
-  check_keys_in(map, allowed, what);
 }
 
 }  // namespace engine

@@ -1,15 +1,15 @@
-// Reading module YAML, for the reader and the runtime's kinds alike: scalar
-// fields and key sets with clear errors that carry the line of the node at
-// fault (for a missing key, the line of the mapping that lacks it), and a
-// budget on the work one file may cause.
+// Reading module YAML, for the reader and the runtime's kinds alike: values
+// with clear errors that carry the line of the node at fault (for a missing
+// key, the line of the mapping that lacks it), and a budget on the work one
+// file may cause. Mappings of fixed keys are read through an EntryReader
+// (engine/entry_reader.h), which uses these.
 #pragma once
-#include <initializer_list>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/frame_run.h"
 #include "engine/kinds.h"
 #include "engine/picture.h"
 #include "engine/value.h"
@@ -32,27 +32,38 @@ class NodeBudget {
 
 // The largest coordinate or size a picture, placement or step may give.
 inline constexpr double kLargestCoordinate = 100000;
+// The last frame of the longest timeline; frames a module names run from 1
+// to this.
+inline constexpr int kLastFrame = 100000;
 
 [[noreturn]] void fail(const yaml::Node& at, const std::string& message);
 
 std::string text_of(const yaml::Node& n, const std::string& what);
+// A text that may not be empty: names, labels, files.
+std::string filled_text_of(const yaml::Node& n, const std::string& what);
+// One of the words given: "what must be a, b or c" otherwise.
+std::string choice_of(const yaml::Node& n, const std::string& what, const std::vector<std::string>& choices);
 // A finite number from lo to hi.
 double number_of(const yaml::Node& n, const std::string& what, double lo = -1e300, double hi = 1e300);
 // A whole number from lo to hi.
 int whole_of(const yaml::Node& n, const std::string& what, int lo = -1'000'000'000, int hi = 1'000'000'000);
+// A frame number, 1 to kLastFrame.
+int frame_of(const yaml::Node& n, const std::string& what);
+// A list of one or more frame numbers.
+std::vector<int> frames_of(const yaml::Node& n, const std::string& what);
+// A run of frames: one frame, [first, last] with first <= last, or `all`
+// (1 to kToEnd).
+FrameRun run_of(const yaml::Node& n, const std::string& what);
 bool flag_of(const yaml::Node& n, const std::string& what);
 // [x, y], each within the stage's reach.
 std::pair<double, double> point_of(const yaml::Node& n, const std::string& what);
 // A list of texts, or a single text read as a list of one.
 std::vector<std::string> texts_of(const yaml::Node& n, const std::string& what);
-Color colour_of(const yaml::Node& n);
+// The written form of engine/colour.h.
+Color colour_of(const yaml::Node& n, const std::string& what);
 // A plain scalar that reads as a whole number is a frame; anything else,
 // or anything quoted, is a label.
 bool is_frame_number(const yaml::Node& n);
 Value literal_of(const yaml::Node& n);
-
-// A mapping whose keys all stand in `allowed`, none given twice.
-void check_keys(const yaml::Node& map, std::initializer_list<std::string_view> allowed, const std::string& what);
-void check_keys(const yaml::Node& map, const std::set<std::string>& allowed, const std::string& what);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "runtime/activity_kinds.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "runtime/activity_pictures.h"
 #include "runtime/answer_clip.h"
@@ -19,28 +20,24 @@ namespace runtime {
 
 namespace activity {
 
-engine::build::Destination destination_of(const engine::yaml::Node& n, const std::string& what) {
-  if (!n || !n.IsScalar() || n.Scalar().empty()) fail(n, what + " must be a label or a frame number");
+engine::build::Destination destination_of(const EntryValue& v) {
+  const engine::yaml::Node& n = v.node();
+  if (!n || !n.IsScalar() || n.Scalar().empty()) fail(n, v.label() + " must be a label or a frame number");
   const std::string& s = n.Scalar();
   bool digits = !n.quoted() && s.find_first_not_of("0123456789") == std::string::npos && s.size() < 7;
-  if (digits) return engine::build::frame(whole_of(n, what, 1, 100000));
+  if (digits) return engine::build::frame(v.frame());
   return engine::build::label(s);
 }
 
-const std::set<std::string> kCommonKeys = {"kind", "frames", "labels", "picture", "place", "scripts", "handlers"};
-
-std::set<std::string> with_common(std::set<std::string> own) {
-  own.insert(kCommonKeys.begin(), kCommonKeys.end());
-  return own;
-}
-
 Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_stop_all) {
-  check_keys(n, {"frame", "file", "field", "stop_all_before"}, what);
+  EntryReader e(n, what, what + " ");
+  EntryValue frame = e["frame"], file = e["file"], field = e["field"], stop_all_before = e["stop_all_before"];
+  e.finish();
   Cue c;
-  c.frame = whole_of(n["frame"], what + " frame", 1);
-  c.file = text_of(n["file"], what + " file");
-  if (n["field"]) c.number = text_of(n["field"], what + " field");
-  c.stop_all_before = n["stop_all_before"] ? flag_of(n["stop_all_before"], what + " stop_all_before") : default_stop_all;
+  c.frame = frame.frame();
+  c.file = file.text();
+  c.number = field.text_or(c.number);
+  c.stop_all_before = stop_all_before.flag_or(default_stop_all);
   if (c.stop_all_before && c.frame < 2) fail(n, what + ": a cue on frame 1 has no frame before it to stop all sounds");
   return c;
 }
@@ -64,40 +61,40 @@ void ClassBuilder::finish(engine::KindOutput& out) {
   out.add_class(def_.finish());
 }
 
-void ClassBuilder::finish(const engine::yaml::Node& entry, engine::KindOutput& out) {
-  def_.line(engine::line_of(entry));
-  if (engine::yaml::Node f = entry["frames"]) {
-    int want = whole_of(f, "frames", 1);
-    if (want < def_.frames()) fail(f, "frames must be at least " + std::to_string(def_.frames()) + " for what this clip does");
+void ClassBuilder::finish(EntryReader& entry, engine::KindOutput& out) {
+  def_.line(engine::line_of(entry.node()));
+  if (EntryValue frames = entry["frames"]) {
+    int want = frames.frame();
+    if (want < def_.frames()) fail(frames.node(), "frames must be at least " + std::to_string(def_.frames()) + " for what this clip does");
     def_.set_frames(want);
   }
   const int frames = def_.frames();
   for (auto& [l, f] : labels_) def_.label(l, f);
-  if (engine::yaml::Node l = entry["labels"]) {
+  if (engine::yaml::Node l = entry["labels"].node()) {
     if (!l.IsMap()) fail(l, "labels must map label names to frames");
     for (auto it = l.begin(); it != l.end(); ++it) {
       std::string name = text_of(it->first, "label");
-      def_.label(name, whole_of(it->second, "label " + name, 1, frames));
+      def_.label(name, engine::whole_of(it->second, "label " + name, 1, frames));
     }
   }
   for (auto& [label, at] : required_)
     if (!def_.has_label(label)) fail(at, "label \"" + label + "\" is not on this clip's timeline: add it to labels");
-  if (engine::yaml::Node p = entry["picture"]) def_.picture(out.read_picture(p));
-  if (engine::yaml::Node p = entry["place"]) {
+  if (engine::yaml::Node p = entry["picture"].node()) def_.picture(out.read_picture(p));
+  if (engine::yaml::Node p = entry["place"].node()) {
     if (!p.IsSequence()) fail(p, "place must be a list");
     std::vector<engine::Placement> own;
     for (auto e : p) own.push_back(out.read_placement(e));
     def_.place_beneath(std::move(own));
   }
-  if (engine::yaml::Node s = entry["scripts"]) {
+  if (engine::yaml::Node s = entry["scripts"].node()) {
     if (!s.IsMap()) fail(s, "scripts must map frames to steps");
     for (auto it = s.begin(); it != s.end(); ++it) {
-      int f = whole_of(it->first, "script frame", 1, frames);
+      int f = engine::whole_of(it->first, "script frame", 1, frames);
       if (!it->second.IsSequence()) fail(it->second, "steps must be a list");
       def_.steps(f, out.read_script(it->second));
     }
   }
-  if (engine::yaml::Node h = entry["handlers"]) {
+  if (engine::yaml::Node h = entry["handlers"].node()) {
     if (!h.IsMap()) fail(h, "handlers must map names to steps");
     for (auto it = h.begin(); it != h.end(); ++it) {
       std::string name = text_of(it->first, "handler name");
@@ -108,33 +105,24 @@ void ClassBuilder::finish(const engine::yaml::Node& entry, engine::KindOutput& o
   out.add_class(def_.finish());
 }
 
-namespace {
-
-// The face of a button: at, caption, class and size.
-ButtonSpec face_of(const engine::yaml::Node& n, const std::string& instance, const std::string& default_caption, double w,
+ButtonSpec face_of(EntryReader& e, const std::string& instance, const std::string& default_caption, double w,
                    double h) {
+  auto key = [&](const char* k) { return e[k].named(instance + " " + k); };
   ButtonSpec s;
   s.instance = instance;
-  s.caption = default_caption;
-  s.w = w, s.h = h;
-  if (!n || !n.IsMap()) return s;
-  if (n["at"]) std::tie(s.x, s.y) = point_of(n["at"], instance + " at");
-  if (n["caption"]) s.caption = text_of(n["caption"], instance + " caption");
-  if (n["class"]) s.cls = text_of(n["class"], instance + " class");
-  if (n["size"]) std::tie(s.w, s.h) = point_of(n["size"], instance + " size");
+  std::tie(s.x, s.y) = key("at").point_or({s.x, s.y});
+  s.caption = key("caption").text_or(default_caption);
+  s.cls = key("class").text_or(s.cls);
+  std::tie(s.w, s.h) = key("size").point_or({w, h});
   return s;
 }
 
-}  // namespace
-
-ButtonSpec button_of(const engine::yaml::Node& n, const std::string& instance, const std::string& default_caption, double w,
+ButtonSpec button_of(EntryReader& e, const std::string& instance, const std::string& default_caption, double w,
                      double h) {
-  ButtonSpec s = face_of(n, instance, default_caption, w, h);
-  if (!n || !n.IsMap()) return s;
-  if (engine::yaml::Node f = n["frames"]) {
-    if (f.IsSequence() && f.size() == 2) s.from = whole_of(f[0], "first frame"), s.to = whole_of(f[1], "last frame");
-    else s.from = s.to = whole_of(f, instance + " frames");
-    if (s.from > s.to) fail(f, instance + " frames run backwards");
+  ButtonSpec s = face_of(e, instance, default_caption, w, h);
+  if (EntryValue frames = e["frames"].named(instance + " frames")) {
+    engine::FrameRun run = frames.run();
+    s.from = run.from, s.to = run.to;
   }
   return s;
 }
@@ -154,27 +142,26 @@ void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out,
 
 namespace {
 
-JumpButton read_jump(const engine::yaml::Node& n, const JumpButtonDefaults& d, bool own_entry) {
-  const bool empty = !n || n.IsNull();
-  if (own_entry && !(empty && d.empty_is_defaults)) {
-    if (!n.IsMap()) fail(n, d.what + " must be a mapping");
-    check_keys(n, {"button", "handler", "to", "action", "frame", "at", "caption", "class", "size", "frames"}, d.what);
-  }
+// `at` stands for the entry in errors about what it lacks.
+JumpButton read_jump(EntryReader& e, const engine::yaml::Node& at, const JumpButtonDefaults& d, bool own_entry) {
+  auto key = [&](const char* k) { return e[k].named(d.what + " " + k); };
   JumpButton j;
-  std::string button = n["button"] ? text_of(n["button"], d.what + " button") : d.button;
-  j.handler = n["handler"] ? text_of(n["handler"], d.what + " handler") : d.handler;
-  if (button.empty()) fail(n, d.what + " needs button: its instance name");
-  if (j.handler.empty()) fail(n, d.what + " needs handler: its handler name");
-  if (n["to"]) j.to = destination_of(n["to"], d.what + " to"), j.to_node = n["to"];
+  std::string button = key("button").text_or(d.button);
+  j.handler = key("handler").text_or(d.handler);
+  if (button.empty()) fail(at, d.what + " needs button: its instance name");
+  if (j.handler.empty()) fail(at, d.what + " needs handler: its handler name");
+  if (EntryValue to = key("to")) j.to = destination_of(to), j.to_node = to.node();
   else if (d.to) j.to = *d.to;
-  else fail(n, d.what + " needs to: the label (or frame) it jumps to");
-  if (own_entry && n["action"]) {
-    std::string a = text_of(n["action"], d.what + " action");
-    if (a != "play" && a != "stop") fail(n["action"], d.what + " action is play or stop");
-    j.play = a == "play";
+  else fail(at, d.what + " needs to: the label (or frame) it jumps to");
+  if (own_entry) {
+    if (EntryValue action = key("action")) {
+      std::string a = action.text();
+      if (a != "play" && a != "stop") fail(action.node(), d.what + " action is play or stop");
+      j.play = a == "play";
+    }
   }
-  j.frame = n["frame"] ? whole_of(n["frame"], d.what + " frame") : d.frame;
-  j.spec = own_entry ? button_of(n, button, d.caption, d.w, d.h) : face_of(n, button, d.caption, d.w, d.h);
+  j.frame = key("frame").frame_or(d.frame);
+  j.spec = own_entry ? button_of(e, button, d.caption, d.w, d.h) : face_of(e, button, d.caption, d.w, d.h);
   if (!j.spec.from) j.spec.from = d.from_first_frame ? 1 : j.frame, j.spec.to = kToEnd;
   j.on = d.on;
   j.style = d.style;
@@ -183,10 +170,17 @@ JumpButton read_jump(const engine::yaml::Node& n, const JumpButtonDefaults& d, b
 
 }  // namespace
 
-JumpButton read_jump_button(const engine::yaml::Node& n, const JumpButtonDefaults& d) { return read_jump(n, d, true); }
+JumpButton read_jump_button(const engine::yaml::Node& n, const JumpButtonDefaults& d) {
+  const bool empty = !n || n.IsNull();
+  EntryReader e = empty && d.empty_is_defaults ? EntryReader::or_empty(engine::yaml::Node(), d.what)
+                                               : EntryReader(n, d.what);
+  JumpButton j = read_jump(e, n, d, true);
+  e.finish();
+  return j;
+}
 
-JumpButton read_jump_button_keys(const engine::yaml::Node& entry, const JumpButtonDefaults& d) {
-  return read_jump(entry, d, false);
+JumpButton read_jump_button_keys(EntryReader& entry, const JumpButtonDefaults& d) {
+  return read_jump(entry, entry.node(), d, false);
 }
 
 void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out) {

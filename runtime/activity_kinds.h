@@ -21,17 +21,10 @@ void register_activity_kinds(engine::KindRegistry& kinds);
 
 namespace activity {
 
-constexpr int kToEnd = 100000;  // a placement that runs to the clip's last frame
+using engine::kToEnd;  // a placement that runs to the clip's last frame
 
 // A jump destination: a plain whole number is a frame, anything else a label.
-engine::build::Destination destination_of(const engine::yaml::Node& n, const std::string& what);
-
-// The keys that every activity kind accepts besides its own: the clip's
-// timeline length, extra labels, a picture in place of the default one, extra
-// children (drawn beneath the kind's own), extra steps appended to the kind's
-// frame scripts, and extra handlers.
-extern const std::set<std::string> kCommonKeys;
-std::set<std::string> with_common(std::set<std::string> own);
+engine::build::Destination destination_of(const EntryValue& v);
 
 // A sound cue on a clip's own timeline: {frame, file, field, stop_all_before}.
 struct Cue {
@@ -68,8 +61,12 @@ class ClassBuilder {
   void over(engine::Picture p) { def_.over(std::move(p)); }
   void down(engine::Picture p) { def_.down(std::move(p)); }
 
-  // Merges the module entry's common keys and hands the class to `out`.
-  void finish(const engine::yaml::Node& entry, engine::KindOutput& out);
+  // Merges the keys that every activity kind's entry may give besides its
+  // own, and hands the class to `out`: the clip's timeline length, extra
+  // labels, a picture in place of the default one, extra children (drawn
+  // beneath the kind's own), extra steps appended to the kind's frame
+  // scripts, and extra handlers.
+  void finish(EntryReader& entry, engine::KindOutput& out);
   // Hands the class to `out` as it stands: a helper class of the kind.
   void finish(engine::KindOutput& out);
 
@@ -87,10 +84,12 @@ struct ButtonSpec {
   double x = 0, y = 0, w = 0, h = 0;
   int from = 0, to = 0;
 };
-// Reads at, caption, class, size and frames of a button entry (keys left to
-// the caller's check).
-ButtonSpec button_of(const engine::yaml::Node& n, const std::string& instance, const std::string& default_caption,
-                     double w, double h);
+// Reads at, caption, class and size of a button entry: its face.
+ButtonSpec face_of(EntryReader& e, const std::string& instance, const std::string& default_caption, double w,
+                   double h);
+// Reads its face and frames.
+ButtonSpec button_of(EntryReader& e, const std::string& instance, const std::string& default_caption, double w,
+                     double h);
 // Places the button in `b`, adding a default button class when it has none.
 void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style = "plain");
 
@@ -120,9 +119,9 @@ struct JumpButton {
   std::string on, style;
 };
 JumpButton read_jump_button(const engine::yaml::Node& n, const JumpButtonDefaults& d);
-// The button's keys written in the kind's own entry, which has checked them:
-// action and frames there are the kind's, not the button's.
-JumpButton read_jump_button_keys(const engine::yaml::Node& entry, const JumpButtonDefaults& d);
+// The button's keys written in the kind's own entry: action and frames
+// there are the kind's, not the button's.
+JumpButton read_jump_button_keys(EntryReader& entry, const JumpButtonDefaults& d);
 // Places the button, wires its click on its frame and writes its handler.
 void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out);
 

@@ -14,38 +14,38 @@ struct Face {
   std::string mark, word;
 };
 
-Face face_of(const engine::yaml::Node& e) {
+Face face_of(EntryReader& e) {
   Face f;
-  f.word = e["word"] ? text_of(e["word"], "word") : "";
-  f.mark = e["mark"] ? text_of(e["mark"], "mark") : (f.word.empty() ? "none" : "word");
+  f.word = e["word"].text_or("");
+  EntryValue mark = e["mark"];
+  f.mark = mark.text_or(f.word.empty() ? "none" : "word");
   static const std::set<std::string> marks{"tick", "cross", "happy", "sad", "word", "none"};
-  if (!marks.count(f.mark)) fail(e["mark"], "mark is tick, cross, happy, sad, word or none");
+  if (!marks.count(f.mark)) fail(mark.node(), "mark is tick, cross, happy, sad, word or none");
   return f;
 }
 
-engine::Picture picture_of(const engine::yaml::Node& e, int last) {
+engine::Picture picture_of(EntryReader& e, int last) {
   Face f = face_of(e);
   return activity_pictures::answer(f.mark, f.word, last);
 }
 
-void expand_answer(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
-  check_keys(e, with_common({"stop", "mark", "word", "cue"}), "answer_clip " + name);
+void expand_answer(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   AnswerClipPlan p = read_answer_clip(e);
   ClassBuilder b(name);
   build_answer_clip(b, p);
   b.finish(e, out);
 }
 
-void expand_step(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
-  check_keys(e, with_common({"jump", "to", "wait", "stop_parent", "mark", "word", "cue"}), "step_clip " + name);
-  if (!e["jump"] || !e["to"]) fail(e, "step_clip " + name + " needs jump (its frame) and to (the parent's label)");
+void expand_step(const std::string& name, EntryReader& e, engine::KindOutput& out) {
+  EntryValue jump_value = e["jump"], to_value = e["to"];
+  if (!jump_value || !to_value) fail(e.node(), "step_clip " + name + " needs jump (its frame) and to (the parent's label)");
   ClassBuilder b(name);
-  int jump = whole_of(e["jump"], "jump", 2);
-  make::Destination to = destination_of(e["to"], "to");
-  bool wait = e["wait"] ? flag_of(e["wait"], "wait") : true;
+  int jump = jump_value.whole(2, kLastFrame);
+  make::Destination to = destination_of(to_value);
+  bool wait = e["wait"].flag_or(true);
   if (wait) b.step(1, make::stop());
-  if (engine::yaml::Node c = e["cue"]) b.cue(cue_of(c, "cue", false));
-  if (e["stop_parent"] && flag_of(e["stop_parent"], "stop_parent")) {
+  if (EntryValue c = e["cue"]) b.cue(cue_of(c.node(), "cue", false));
+  if (e["stop_parent"].flag_or(false)) {
     b.step(jump, make::stop());
     b.step(jump, make::goto_and_stop(to, "parent"));
   } else {
@@ -57,10 +57,10 @@ void expand_step(const std::string& name, const engine::yaml::Node& e, engine::K
 
 }  // namespace
 
-AnswerClipPlan read_answer_clip(const engine::yaml::Node& n) {
+AnswerClipPlan read_answer_clip(EntryReader& n) {
   AnswerClipPlan p;
-  if (n["stop"]) p.stop = whole_of(n["stop"], "stop", 2);
-  if (engine::yaml::Node c = n["cue"]) {
+  p.stop = n["stop"].whole_or(p.stop, 2, kLastFrame);
+  if (engine::yaml::Node c = n["cue"].node()) {
     p.cue = cue_of(c, "cue", false);
     if (p.cue->frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");
   }

@@ -32,7 +32,7 @@ struct AnswerClipPlan {
   std::string mark = "none", word;
 };
 // Reads stop, cue, mark and word of `n`; its other keys are the caller's.
-AnswerClipPlan read_answer_clip(const engine::yaml::Node& n);
+AnswerClipPlan read_answer_clip(EntryReader& n);
 // The answer clip's frames and picture, for a class of the kind or one that
 // another kind brings along.
 void build_answer_clip(activity::ClassBuilder& b, const AnswerClipPlan& p);

@@ -84,20 +84,20 @@ struct PanelPlan {
   std::vector<PanelJump> jump_parent;
 };
 
-// What a kind built on the button panel adds to it.
+// What a kind built on the button panel adds to it. The kind reads its
+// further keys of the clip entry itself.
 struct PanelRules {
-  std::string kind;                  // for error messages
-  std::set<std::string> extra_keys;  // further keys of the clip entry
-  std::set<std::string> extra_button_keys;
-  // Called for each button entry before it is read: checks what the kind
-  // asks of it, and gives nodes of the module entry that stand for keys the
-  // button leaves out (choice: start and sound of an option).
-  std::function<std::map<std::string, engine::yaml::Node>(const engine::yaml::Node& button)> defaults;
+  std::string kind;  // for error messages
+  // Called for each button entry before it is read: reads the kind's further
+  // keys of the button, checks what the kind asks of it, and gives nodes of
+  // the module entry that stand for keys the button leaves out (choice: start
+  // and sound of an option).
+  std::function<std::map<std::string, engine::yaml::Node>(EntryReader& button)> defaults;
   std::string button_style = "option";
 };
 
 // Reads and checks the panel keys of the entry `e` of class `name`; throws
 // engine::ReadError.
-PanelPlan read_button_panel(const std::string& name, const engine::yaml::Node& e, const PanelRules& rules);
+PanelPlan read_button_panel(const std::string& name, EntryReader& e, const PanelRules& rules);
 
 }  // namespace runtime

@@ -11,114 +11,121 @@ namespace {
 
 const std::string kSoundFamily = "fl_ClickToPlayStopSound";
 
-std::vector<int> frames_list(const engine::yaml::Node& n, const std::string& what) {
+std::vector<int> frames_list(const EntryValue& v) {
+  const engine::yaml::Node& n = v.node();
   std::vector<int> out;
-  if (n.IsScalar()) out.push_back(whole_of(n, what));
+  if (n.IsScalar()) out.push_back(v.frame());
   else if (n.IsSequence())
-    for (auto f : n) out.push_back(whole_of(f, what));
-  else fail(n, what + " must be a frame or a list of frames");
+    for (auto f : n) out.push_back(frame_of(f, v.label()));
+  else fail(n, v.label() + " must be a frame or a list of frames");
   return out;
 }
 
 bool is_self(const std::string& path) { return path == "self" || path.empty(); }
 
 // A button entry as the panel reads it: its own keys, or else the nodes the
-// kind gives for keys it leaves out.
+// kind gives for keys it leaves out. Its values are named after the button.
 class ButtonEntry {
  public:
-  ButtonEntry(const engine::yaml::Node& node, std::map<std::string, engine::yaml::Node> defaults)
-      : node_(node), defaults_(std::move(defaults)) {}
+  ButtonEntry(EntryReader& entry, std::map<std::string, engine::yaml::Node> defaults)
+      : entry_(entry), defaults_(std::move(defaults)) {}
 
-  const engine::yaml::Node& node() const { return node_; }
-  engine::yaml::Node operator[](const std::string& key) const {
-    engine::yaml::Node v = node_[key];
+  EntryReader& entry() { return entry_; }
+  const engine::yaml::Node& node() const { return entry_.node(); }
+  void name(const std::string& name) { name_ = name; }
+  EntryValue operator[](const char* key) {
+    EntryValue v = entry_[key].named(name_ + " " + key);
     if (v) return v;
     auto it = defaults_.find(key);
-    return it == defaults_.end() ? v : it->second;
+    return it == defaults_.end() ? v : EntryValue(it->second, v.label());
   }
 
  private:
-  const engine::yaml::Node node_;
+  EntryReader& entry_;
   std::map<std::string, engine::yaml::Node> defaults_;
+  std::string name_;
 };
 
 // The panel's own keys before its buttons.
-void read_timeline(PanelPlan& plan, const engine::yaml::Node& e) {
-  plan.wire = e["wire"] ? whole_of(e["wire"], "wire") : 1;
+void read_timeline(PanelPlan& plan, EntryReader& e) {
+  plan.wire = e["wire"].frame_or(1);
   plan.stops = {plan.wire};
-  if (e["stops"]) plan.stops = e["stops"].IsSequence() && e["stops"].size() == 0 ? std::vector<int>{}
-                                                                                  : frames_list(e["stops"], "stops");
-  if (engine::yaml::Node s = e["stop_all_frames"]) plan.stop_all_frames = frames_list(s, "stop_all_frames");
-  if (engine::yaml::Node cues = e["cues"]) {
+  if (EntryValue stops = e["stops"])
+    plan.stops = stops.node().IsSequence() && stops.node().size() == 0 ? std::vector<int>{} : frames_list(stops);
+  if (EntryValue s = e["stop_all_frames"]) plan.stop_all_frames = frames_list(s);
+  if (engine::yaml::Node cues = e["cues"].node()) {
     if (!cues.IsSequence()) fail(cues, "cues must be a list");
     for (auto c : cues) plan.cues.push_back(cue_of(c, "cue", true));
   }
-  plan.blink = e["blink"] ? text_of(e["blink"], "blink") : "";
-  if (engine::yaml::Node at = e["blink_at"]) {
+  plan.blink = e["blink"].text_or("");
+  if (EntryValue at = e["blink_at"]) {
     if (plan.blink.empty() || plan.blink.find('.') != std::string::npos)
-      fail(at, "blink_at places a child: give blink: NAME");
-    plan.blink_at = point_of(at, "blink_at");
+      fail(at.node(), "blink_at places a child: give blink: NAME");
+    plan.blink_at = at.point();
   }
-  if (engine::yaml::Node h = e["hide_first"]) plan.hide_first = texts_of(h, "hide_first");
+  plan.hide_first = e["hide_first"].texts_or({});
 }
 
 PanelAnswer read_answer(const engine::yaml::Node& a, const std::string& panel, const std::string& target) {
   if (is_self(target) || target.find('.') != std::string::npos)
     fail(a, "answer makes a child of this clip: start must name it");
-  check_keys(a, {"at", "mark", "word", "stop", "frames", "cue"}, "answer");
+  EntryReader e(a, "answer", "answer ");
   PanelAnswer answer;
   answer.class_name = panel + "__" + target;
-  if (a["at"]) std::tie(answer.x, answer.y) = point_of(a["at"], "answer at");
-  answer.clip = read_answer_clip(a);
-  if (engine::yaml::Node f = a["frames"]) {
-    if (!f.IsSequence() || f.size() != 2) fail(f, "answer frames is [from, to]");
-    answer.from = whole_of(f[0], "answer frames"), answer.to = whole_of(f[1], "answer frames");
+  std::tie(answer.x, answer.y) = e["at"].point_or({answer.x, answer.y});
+  answer.clip = read_answer_clip(e);
+  if (EntryValue frames = e["frames"]) {
+    engine::FrameRun run = frames.run();
+    answer.from = run.from, answer.to = run.to;
   }
+  e.finish();
   return answer;
 }
 
 // What the click shows: the clip it starts, and what it hides and shows.
-void read_visible(PanelButton& button, const ButtonEntry& n, const std::string& panel, bool hide_self_default) {
+void read_visible(PanelButton& button, ButtonEntry& n, const std::string& panel, bool hide_self_default) {
   const std::string& name = button.name();
-  if (engine::yaml::Node s = n["start"]) {
+  EntryValue start_value = n["start"], from = n["from"], action = n["action"], answer = n["answer"];
+  if (start_value) {
     PanelStart start;
-    start.target = text_of(s, name + " start");
-    if (n["from"]) start.from = destination_of(n["from"], name + " from"), start.from_at = n["from"];
-    start.stop = n["action"] && text_of(n["action"], name + " action") == "stop";
-    if (n["action"] && !start.stop && n["action"].Scalar() != "play") fail(n["action"], "action is play or stop");
-    if (engine::yaml::Node a = n["answer"]) start.answer = read_answer(a, panel, start.target);
+    start.target = start_value.text();
+    if (from) start.from = destination_of(from), start.from_at = from.node();
+    start.stop = action && action.text() == "stop";
+    if (action && !start.stop && action.node().Scalar() != "play") fail(action.node(), "action is play or stop");
+    if (answer) start.answer = read_answer(answer.node(), panel, start.target);
     button.start = std::move(start);
-  } else if (n["answer"] || n["from"] || n["action"]) {
+  } else if (answer || from || action) {
     fail(n.node(), "button " + name + ": answer, from and action need start");
   }
-  if (engine::yaml::Node a = n["also"]) button.also = texts_of(a, name + " also");
-  button.hide_self = n["hide_self"] ? flag_of(n["hide_self"], name + " hide_self") : hide_self_default;
-  if (engine::yaml::Node l = n["hide"]) button.hide = texts_of(l, name + " hide");
-  button.hide_blink = n["blink"] ? flag_of(n["blink"], name + " blink") : true;
-  if (engine::yaml::Node l = n["show"]) button.show = texts_of(l, name + " show");
+  button.also = n["also"].texts_or({});
+  button.hide_self = n["hide_self"].flag_or(hide_self_default);
+  button.hide = n["hide"].texts_or({});
+  button.hide_blink = n["blink"].flag_or(true);
+  button.show = n["show"].texts_or({});
 }
 
 // The sound of the click, and the flag and slot its handler's name gives.
-void read_sound(PanelButton& button, const ButtonEntry& n) {
+void read_sound(PanelButton& button, ButtonEntry& n) {
   const std::string& name = button.name();
   PanelSound& sound = button.sound;
-  if (n["sound"]) sound.file = text_of(n["sound"], name + " sound");
-  if (engine::yaml::Node st = n["statement"]) {
-    if (!sound.file.empty()) fail(st, "a statement plays its fixed answer: give sound or statement");
-    sound.file = flag_of(st, name + " statement") ? "snd/true.mp3" : "snd/false.mp3";
+  sound.file = n["sound"].text_or(sound.file);
+  if (EntryValue st = n["statement"]) {
+    if (!sound.file.empty()) fail(st.node(), "a statement plays its fixed answer: give sound or statement");
+    sound.file = st.flag() ? "snd/true.mp3" : "snd/false.mp3";
   }
-  sound.stop_all = n["stop_all"] && flag_of(n["stop_all"], name + " stop_all");
-  sound.play_stop = n["play_stop"] && flag_of(n["play_stop"], name + " play_stop");
-  sound.slot = n["slot"] ? text_of(n["slot"], name + " slot") : "";
+  sound.stop_all = n["stop_all"].flag_or(false);
+  sound.play_stop = n["play_stop"].flag_or(false);
+  sound.slot = n["slot"].text_or("");
+  EntryValue flag = n["flag"];
   auto suffix = suffix_of(button.sound_owner(), kSoundFamily);
   if (suffix) {
     sound.flag = "fl_ToPlay" + *suffix;
     if (sound.slot.empty()) sound.slot = "fl_SC" + *suffix;
-  } else if (sound.play_stop || n["flag"]) {
-    sound.flag = n["flag"] ? text_of(n["flag"], name + " flag") : "fl_ToPlay";
+  } else if (sound.play_stop || flag) {
+    sound.flag = flag.text_or("fl_ToPlay");
     if (sound.slot.empty()) sound.slot = "fl_SC";
   }
-  if (n["flag"] && suffix) fail(n["flag"], "the flag of a sound handler follows its name");
+  if (flag && suffix) fail(flag.node(), "the flag of a sound handler follows its name");
   if (!button.sound_handler.empty() && sound.file.empty())
     fail(n.node(), "button " + name + ": sound_handler needs sound");
   if (sound.file.empty() && sound.play_stop) fail(n.node(), "button " + name + ": play_stop needs sound");
@@ -129,70 +136,64 @@ struct Taken {
   std::set<std::string> buttons, handlers;
 };
 
-PanelButton read_button(const ButtonEntry& n, const std::string& panel, int wire, bool hide_self_default,
-                        Taken& taken) {
+PanelButton read_button(ButtonEntry& n, const std::string& panel, int wire, bool hide_self_default, Taken& taken) {
   PanelButton button;
   const engine::yaml::Node& entry = n.node();
-  std::string name = text_of(entry["button"], "button");
+  std::string name = n.entry()["button"].text();
+  n.name(name);
   if (!taken.buttons.insert(name).second) fail(entry, "button " + name + " is listed twice");
-  std::string handler = n["handler"] ? text_of(n["handler"], name + " handler") : "";
-  std::string sound_handler = n["sound_handler"] ? text_of(n["sound_handler"], name + " sound_handler") : "";
+  EntryValue handler_value = n["handler"], sound_handler_value = n["sound_handler"];
+  std::string handler = handler_value.text_or("");
+  std::string sound_handler = sound_handler_value.text_or("");
   if (handler.empty() && sound_handler.empty()) fail(entry, "button " + name + " needs handler");
   if (handler.empty()) handler = sound_handler, sound_handler.clear();
   for (auto& h : {handler, sound_handler})
     if (!h.empty() && taken.handlers.count(h)) fail(entry, "handler " + h + " is used twice in " + panel);
   if (!sound_handler.empty() && !suffix_of(sound_handler, kSoundFamily))
-    fail(n["sound_handler"], "sound_handler must be of the " + kSoundFamily + " family");
+    fail(sound_handler_value.node(), "sound_handler must be of the " + kSoundFamily + " family");
   taken.handlers.insert(handler);
   if (!sound_handler.empty()) taken.handlers.insert(sound_handler);
   button.handler = handler;
   button.sound_handler = sound_handler;
 
-  button.wire = n["wire"] ? whole_of(n["wire"], name + " wire") : wire;
-  button.sound_wire = n["sound_wire"] ? whole_of(n["sound_wire"], name + " sound_wire") : button.wire;
-  button.spec = button_of(entry, name, "", 90, 44);
+  button.wire = n["wire"].frame_or(wire);
+  button.sound_wire = n["sound_wire"].frame_or(button.wire);
+  button.spec = button_of(n.entry(), name, "", 90, 44);
   read_visible(button, n, panel, hide_self_default);
   read_sound(button, n);
-  button.sound_first = n["sound_first"] && flag_of(n["sound_first"], name + " sound_first");
+  button.sound_first = n["sound_first"].flag_or(false);
   return button;
 }
 
 PanelJump read_jump(const engine::yaml::Node& n) {
-  check_keys(n, {"frame", "to", "action"}, "jump_parent");
+  EntryReader e(n, "jump_parent", "jump_parent ");
   PanelJump jump;
-  jump.frame = whole_of(n["frame"], "jump_parent frame");
-  jump.to = destination_of(n["to"], "jump_parent to");
-  jump.stop = n["action"] && text_of(n["action"], "jump_parent action") == "stop";
+  jump.frame = e["frame"].frame();
+  jump.to = destination_of(e["to"]);
+  EntryValue action = e["action"];
+  jump.stop = action && action.text() == "stop";
+  e.finish();
   return jump;
 }
 
 }  // namespace
 
-PanelPlan read_button_panel(const std::string& name, const engine::yaml::Node& e, const PanelRules& rules) {
-  std::set<std::string> keys{"wire", "stops", "stop_all_frames", "cues", "blink", "blink_at", "hide_first",
-                             "jump_parent", "buttons", "hide_self"};
-  keys.insert(rules.extra_keys.begin(), rules.extra_keys.end());
-  check_keys(e, with_common(keys), rules.kind + " " + name);
+PanelPlan read_button_panel(const std::string& name, EntryReader& e, const PanelRules& rules) {
   PanelPlan plan;
   plan.button_style = rules.button_style;
   read_timeline(plan, e);
-  bool hide_self_default = e["hide_self"] && flag_of(e["hide_self"], "hide_self");
+  bool hide_self_default = e["hide_self"].flag_or(false);
 
-  engine::yaml::Node buttons = e["buttons"];
-  if (!buttons || !buttons.IsSequence() || buttons.size() == 0) fail(e, rules.kind + " " + name + " needs buttons: a list");
-  std::set<std::string> bkeys{"button", "handler", "at", "caption", "class", "size", "frames", "wire", "start",
-                              "from", "action", "answer", "also", "hide_self", "hide", "show", "blink",
-                              "stop_all", "sound", "statement", "slot", "play_stop", "flag", "sound_handler",
-                              "sound_first", "sound_wire"};
-  bkeys.insert(rules.extra_button_keys.begin(), rules.extra_button_keys.end());
+  engine::yaml::Node buttons = e["buttons"].node();
+  if (!buttons || !buttons.IsSequence() || buttons.size() == 0) fail(e.node(), rules.kind + " " + name + " needs buttons: a list");
   Taken taken;
-  for (engine::yaml::Node entry : buttons) {
-    if (!entry.IsMap()) fail(entry, "a button entry must be a mapping");
+  for (engine::yaml::Node node : buttons) {
+    EntryReader entry(node, "a button entry");
     ButtonEntry n(entry, rules.defaults ? rules.defaults(entry) : std::map<std::string, engine::yaml::Node>{});
-    check_keys(entry, bkeys, "a button entry");
     plan.buttons.push_back(read_button(n, name, plan.wire, hide_self_default, taken));
+    entry.finish();
   }
-  if (engine::yaml::Node j = e["jump_parent"]) {
+  if (engine::yaml::Node j = e["jump_parent"].node()) {
     if (j.IsSequence())
       for (auto n : j) plan.jump_parent.push_back(read_jump(n));
     else

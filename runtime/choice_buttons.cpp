@@ -21,18 +21,24 @@ struct ChoicePlan {
   PanelPlan panel;
 };
 
-std::vector<PlacedAnswer> read_answers(const engine::yaml::Node& e) {
-  std::string marks = e["marks"] ? text_of(e["marks"], "marks") : "faces";
-  if (marks != "faces" && marks != "ticks") fail(e["marks"], "marks is faces or ticks");
+// The clips an option starts, and the sound a right one plays.
+struct OptionKeys {
+  EntryValue right_answer, wrong_answer, right_sound;
+};
+
+std::vector<PlacedAnswer> read_answers(EntryReader& e, const OptionKeys& keys) {
+  EntryValue marks_value = e["marks"];
+  std::string marks = marks_value.text_or("faces");
+  if (marks != "faces" && marks != "ticks") fail(marks_value.node(), "marks is faces or ticks");
   std::vector<PlacedAnswer> answers;
-  for (auto [key, at_key, good] : {std::tuple{"right_answer", "right_answer_at", true},
-                                   std::tuple{"wrong_answer", "wrong_answer_at", false}}) {
-    if (engine::yaml::Node at = e[at_key]) {
-      if (!e[key]) fail(at, std::string(at_key) + " places the clip that " + key + " names");
+  for (auto [answer, at_key, good] : {std::tuple{&keys.right_answer, "right_answer_at", true},
+                                      std::tuple{&keys.wrong_answer, "wrong_answer_at", false}}) {
+    if (EntryValue at = e[at_key]) {
+      if (!*answer) fail(at.node(), std::string(at_key) + " places the clip that " + answer->label() + " names");
       PlacedAnswer a;
-      std::tie(a.x, a.y) = point_of(at, at_key);
+      std::tie(a.x, a.y) = at.point();
       a.cls = marks == "faces" ? (good ? "happy_answer" : "sad_answer") : (good ? "tick_answer" : "cross_answer");
-      a.instance = text_of(e[key], key);
+      a.instance = answer->text();
       answers.push_back(a);
     }
   }
@@ -41,30 +47,30 @@ std::vector<PlacedAnswer> read_answers(const engine::yaml::Node& e) {
 
 // An option starts the entry's right or wrong answer and a right one plays
 // its right sound, unless it names its own; a wrong option plays nothing.
-std::map<std::string, engine::yaml::Node> option_defaults(const engine::yaml::Node& e, const engine::yaml::Node& n) {
+std::map<std::string, engine::yaml::Node> option_defaults(const OptionKeys& keys, EntryReader& n) {
   std::map<std::string, engine::yaml::Node> defaults;
-  if (!n["right"]) return defaults;  // a button that is not an option (a start button)
-  bool right = flag_of(n["right"], "right");
-  const char* key = right ? "right_answer" : "wrong_answer";
-  if (e[key]) defaults["start"] = e[key];
-  if (right && e["right_sound"]) defaults["sound"] = e["right_sound"];
-  if (!right && (n["sound"] || n["statement"] || n["sound_handler"])) fail(n, "a wrong option plays no sound");
+  EntryValue right_value = n["right"];
+  if (!right_value) return defaults;  // a button that is not an option (a start button)
+  bool right = right_value.flag();
+  const EntryValue& answer = right ? keys.right_answer : keys.wrong_answer;
+  if (answer) defaults["start"] = answer.node();
+  if (right && keys.right_sound) defaults["sound"] = keys.right_sound.node();
+  if (!right && (n.has("sound") || n.has("statement") || n.has("sound_handler"))) fail(n.node(), "a wrong option plays no sound");
   return defaults;
 }
 
-ChoicePlan read_choice(const std::string& name, const engine::yaml::Node& e) {
+ChoicePlan read_choice(const std::string& name, EntryReader& e) {
+  const OptionKeys keys{e["right_answer"], e["wrong_answer"], e["right_sound"]};
   ChoicePlan plan;
-  plan.answers = read_answers(e);
+  plan.answers = read_answers(e, keys);
   PanelRules rules;
   rules.kind = "choice";
-  rules.extra_keys = {"right_answer", "wrong_answer", "right_sound", "right_answer_at", "wrong_answer_at", "marks"};
-  rules.extra_button_keys = {"right"};
-  rules.defaults = [&e](const engine::yaml::Node& n) { return option_defaults(e, n); };
+  rules.defaults = [&keys](EntryReader& n) { return option_defaults(keys, n); };
   plan.panel = read_button_panel(name, e, rules);
   return plan;
 }
 
-void expand_choice(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
+void expand_choice(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   ChoicePlan plan = read_choice(name, e);
   ClassBuilder b(name);
   for (auto& a : plan.answers) b.place(a.instance, a.cls, a.x, a.y);

@@ -1,6 +1,7 @@
 #include "runtime/drag_plan.h"
 
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace runtime {
@@ -15,57 +16,61 @@ int letter_of(const std::string& name) {
   return 0;
 }
 
-void frames_of(const engine::yaml::Node& n, const std::string& name, DragPlace& at) {
-  if (engine::yaml::Node f = n["frames"]) {
-    if (!f.IsSequence() || f.size() != 2) fail(f, name + " frames is [from, to]");
-    at.from = whole_of(f[0], "frames"), at.to = whole_of(f[1], "frames");
+void frames_of(EntryReader& n, const std::string& name, DragPlace& at) {
+  if (EntryValue frames = n["frames"].named(name + " frames")) {
+    engine::FrameRun run = frames.run();
+    at.from = run.from, at.to = run.to;
   }
 }
 
-DragChild child_of(const engine::yaml::Node& n, const std::string& name, bool item) {
+// A class of its own, or the default picture of its size showing its word.
+DragChild child_of(EntryReader& n, const std::string& name, bool item) {
+  auto key = [&](const char* k) { return n[k].named(name + " " + k); };
+  EntryValue at = key("at"), cls = key("class"), size = key("size"), word = key("word");
   DragChild c;
   c.name = name;
-  if (n["at"]) std::tie(c.at.x, c.at.y) = point_of(n["at"], name + " at");
-  if (n["class"]) {
-    c.cls = text_of(n["class"], name + " class");
+  std::tie(c.at.x, c.at.y) = at.point_or({c.at.x, c.at.y});
+  if (cls) {
+    c.cls = cls.text();
   } else {
-    std::tie(c.w, c.h) = n["size"] ? point_of(n["size"], name + " size")
-                                   : (item ? std::pair<double, double>{100, 40} : std::pair<double, double>{130, 56});
-    if (n["word"]) c.word = text_of(n["word"], name + " word");
+    std::tie(c.w, c.h) = size.point_or(item ? std::pair<double, double>{100, 40} : std::pair<double, double>{130, 56});
+    c.word = word.text_or(c.word);
   }
   frames_of(n, name, c.at);
   return c;
 }
 
-std::vector<DragChild> targets_of(const engine::yaml::Node& e) {
+std::vector<DragChild> targets_of(EntryReader& e) {
   std::vector<DragChild> targets;
-  if (engine::yaml::Node t = e["targets"]) {
+  if (engine::yaml::Node t = e["targets"].node()) {
     if (!t.IsSequence()) fail(t, "targets must be a list");
     for (auto n : t) {
-      check_keys(n, {"name", "at", "word", "size", "class", "frames"}, "a target");
-      targets.push_back(child_of(n, text_of(n["name"], "target name"), false));
+      EntryReader target(n, "a target");
+      targets.push_back(child_of(target, target["name"].named("target name").text(), false));
+      target.finish();
     }
   }
   return targets;
 }
 
-std::vector<DragAnswer> answers_of(const engine::yaml::Node& e) {
+std::vector<DragAnswer> answers_of(EntryReader& e) {
   std::vector<DragAnswer> answers;
-  if (engine::yaml::Node list = e["answers"]) {
+  if (engine::yaml::Node list = e["answers"].node()) {
     if (!list.IsSequence()) fail(list, "answers must be a list");
     for (auto n : list) {
-      check_keys(n, {"name", "at", "mark", "word", "stop", "frames", "cue", "class"}, "an answer");
+      EntryReader answer(n, "an answer");
       DragAnswer a;
-      a.name = text_of(n["name"], "answer name");
-      if (n["class"]) {
+      a.name = answer["name"].named("answer name").text();
+      if (EntryValue cls = answer["class"].named(a.name + " class")) {
         for (const char* k : {"mark", "word", "stop", "cue"})
-          if (n[k]) fail(n[k], std::string("an answer with a class of its own takes no ") + k);
-        a.cls = text_of(n["class"], a.name + " class");
+          if (EntryValue v = answer[k]) fail(v.node(), std::string("an answer with a class of its own takes no ") + k);
+        a.cls = cls.text();
       } else {
-        a.clip = read_answer_clip(n);
+        a.clip = read_answer_clip(answer);
       }
-      if (n["at"]) std::tie(a.at.x, a.at.y) = point_of(n["at"], a.name + " at");
-      frames_of(n, a.name, a.at);
+      std::tie(a.at.x, a.at.y) = answer["at"].named(a.name + " at").point_or({a.at.x, a.at.y});
+      frames_of(answer, a.name, a.at);
+      answer.finish();
       answers.push_back(std::move(a));
     }
   }
@@ -73,38 +78,41 @@ std::vector<DragAnswer> answers_of(const engine::yaml::Node& e) {
 }
 
 // A snapping matcher's item snaps onto its target, mov_<number> by default.
-void snapping_item(const engine::yaml::Node& n, int number, DragItem& it) {
-  if (n["release"] || n["home"] || n["answers"]) fail(n, "a snapping matcher's items have no release, home or answers");
-  it.target = n["target"] ? text_of(n["target"], "target") : "mov_" + std::to_string(number);
+void snapping_item(EntryReader& n, int number, DragItem& it) {
+  if (n.has("release") || n.has("home") || n.has("answers"))
+    fail(n.node(), "a snapping matcher's items have no release, home or answers");
+  it.target = n["target"].text_or("mov_" + std::to_string(number));
 }
 
 // The release handler and home follow the letter of item_a …; a matcher's
 // target defaults to hit_<letter> (hit_<number> for other names).
-void dropped_item(DragForm form, const engine::yaml::Node& n, const std::string& name, int number, DragItem& it) {
+void dropped_item(DragForm form, EntryReader& n, const std::string& name, int number, DragItem& it) {
+  EntryValue release = n["release"], home = n["home"], target = n["target"], answers = n["answers"];
   int letter = letter_of(name);
-  if (!letter && (!n["release"] || !n["home"])) fail(n, "item " + name + ": a name other than item_a … needs release and home");
-  it.release = n["release"] ? text_of(n["release"], "release") : std::string("item") + char('A' + letter - 1) + "Release";
-  it.home = n["home"] ? whole_of(n["home"], "home") : letter;
-  if (n["target"]) it.target = text_of(n["target"], "target");
+  if (!letter && (!release || !home)) fail(n.node(), "item " + name + ": a name other than item_a … needs release and home");
+  it.release = release.text_or(std::string("item") + char('A' + letter - 1) + "Release");
+  it.home = home.whole_or(letter, 1, kLastFrame);
+  if (target) it.target = target.text();
   else if (form == DragForm::Matcher) it.target = "hit_" + std::to_string(letter ? letter : number);
-  else fail(n, "item " + name + " needs target: its one target");
-  if (n["answers"]) it.answers = texts_of(n["answers"], "answers");
+  else fail(n.node(), "item " + name + " needs target: its one target");
+  it.answers = answers.texts_or({});
 }
 
-std::vector<DragItem> items_of(DragForm form, const engine::yaml::Node& e, const std::string& what) {
-  engine::yaml::Node list = e["items"];
-  if (!list || !list.IsSequence() || list.size() == 0) fail(e, what + " needs items: a list");
+std::vector<DragItem> items_of(DragForm form, EntryReader& e, const std::string& what) {
+  engine::yaml::Node list = e["items"].node();
+  if (!list || !list.IsSequence() || list.size() == 0) fail(e.node(), what + " needs items: a list");
   std::vector<DragItem> items;
   std::set<std::string> names;
   for (auto n : list) {
-    check_keys(n, {"name", "target", "answers", "at", "word", "size", "class", "frames", "release", "home"}, "an item");
-    std::string name = text_of(n["name"], "item name");
+    EntryReader item(n, "an item");
+    std::string name = item["name"].named("item name").text();
     if (!names.insert(name).second) fail(n, "item " + name + " is listed twice");
     DragItem it;
     int number = static_cast<int>(items.size()) + 1;
-    if (form == DragForm::Snapping) snapping_item(n, number, it);
-    else dropped_item(form, n, name, number, it);
-    it.child = child_of(n, name, true);
+    if (form == DragForm::Snapping) snapping_item(item, number, it);
+    else dropped_item(form, item, name, number, it);
+    it.child = child_of(item, name, true);
+    item.finish();
     items.push_back(std::move(it));
   }
   return items;
@@ -129,37 +137,38 @@ JumpButton replay_of(const DragPlan& p, const engine::yaml::Node& r) {
 }
 
 DragCount count_of(const engine::yaml::Node& c) {
-  check_keys(c, {"total", "label"}, "count");
+  EntryReader e(c, "count", "count ");
   DragCount count;
-  count.total = whole_of(c["total"], "count total");
-  count.label = c["label"] ? text_of(c["label"], "count label") : "play";
+  count.total = e["total"].whole(1, kLastFrame);
+  count.label = e["label"].text_or("play");
   count.where = c;
+  e.finish();
   return count;
 }
 
 }  // namespace
 
-DragPlan read_drag_plan(DragForm form, const std::string& name, const engine::yaml::Node& e) {
+DragPlan read_drag_plan(DragForm form, const std::string& name, EntryReader& e) {
   const bool snapping = form == DragForm::Snapping;
   std::string what = (form == DragForm::Sorter ? "drag_sorter " : form == DragForm::Matcher ? "drag_matcher " : "snapping_matcher ") + name;
-  std::set<std::string> keys{"setup", "stop", "items", "targets", "answers", "replay"};
-  if (!snapping) keys.insert("press");
-  if (form == DragForm::Matcher) keys.insert({"count", "guard"});
-  check_keys(e, with_common(keys), what);
   DragPlan p;
   p.form = form;
   p.name = name;
-  p.setup = e["setup"] ? whole_of(e["setup"], "setup") : (snapping ? 2 : 1);
-  p.stop = e["stop"] ? flag_of(e["stop"], "stop") : true;
-  p.press = snapping ? "moveit" : e["press"] ? text_of(e["press"], "press") : "drag";
-  if (p.press != "drag" && p.press != "drag1" && p.press != "moveit") fail(e["press"], "press is drag or drag1");
+  p.setup = e["setup"].frame_or(snapping ? 2 : 1);
+  p.stop = e["stop"].flag_or(true);
+  // The snapping matcher presses with moveit alone; only the drag matcher
+  // guards its releases by choice and counts its hits.
+  EntryValue press = snapping ? EntryValue({}, "press") : e["press"];
+  p.press = snapping ? "moveit" : press.text_or("drag");
+  if (p.press != "drag" && p.press != "drag1" && p.press != "moveit") fail(press.node(), "press is drag or drag1");
   p.chosen = snapping ? "dropPlace" : "drop";
-  p.guard = form != DragForm::Sorter && (!e["guard"] || flag_of(e["guard"], "guard"));
+  p.guard = form == DragForm::Matcher ? e["guard"].flag_or(true) : snapping;
   p.targets = targets_of(e);
   p.answers = answers_of(e);
   p.items = items_of(form, e, what);
-  if (engine::yaml::Node r = e["replay"]) p.replay = replay_of(p, r);
-  if (engine::yaml::Node c = e["count"]) p.count = count_of(c);
+  if (EntryValue r = e["replay"]) p.replay = replay_of(p, r.node());
+  if (form == DragForm::Matcher)
+    if (EntryValue c = e["count"]) p.count = count_of(c.node());
   return p;
 }
 

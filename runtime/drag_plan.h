@@ -69,6 +69,6 @@ struct DragPlan {
 };
 
 // Reads and checks a drag activity's entry; throws engine::ReadError.
-DragPlan read_drag_plan(DragForm form, const std::string& name, const engine::yaml::Node& entry);
+DragPlan read_drag_plan(DragForm form, const std::string& name, EntryReader& entry);
 
 }  // namespace runtime

@@ -151,7 +151,7 @@ void build_snapping(ClassBuilder& b, const DragPlan& p) {
   b.handler("stopit", make::set("dragging", std::string()));
 }
 
-void expand(DragForm form, const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
+void expand(DragForm form, const std::string& name, EntryReader& e, engine::KindOutput& out) {
   DragPlan p = read_drag_plan(form, name, e);
   ClassBuilder b(name);
   b.need_frames(p.setup);

@@ -22,18 +22,18 @@ struct InstructionPlan {
   std::string caption;
 };
 
-InstructionPlan read_instruction(const std::string& name, const engine::yaml::Node& e) {
-  check_keys(e, with_common({"cue", "rest", "replay", "caption"}), "instruction " + name);
-  if (!e["cue"]) fail(e, "instruction " + name + " needs cue: {frame, file}");
+InstructionPlan read_instruction(const std::string& name, EntryReader& e) {
+  EntryValue cue = e["cue"];
+  if (!cue) fail(e.node(), "instruction " + name + " needs cue: {frame, file}");
   InstructionPlan p;
-  p.cue = cue_of(e["cue"], "cue", true);
-  p.rest = e["rest"] ? whole_of(e["rest"], "rest", p.cue.frame) : p.cue.frame;
-  if (engine::yaml::Node r = e["replay"]) p.replay = read_jump_button(r, {.what = "replay", .frame = p.cue.frame, .style = "replay", .w = 40, .h = 40});
-  p.caption = e["caption"] ? text_of(e["caption"], "caption") : "Listen!";
+  p.cue = cue_of(cue.node(), "cue", true);
+  p.rest = e["rest"].whole_or(p.cue.frame, p.cue.frame, kLastFrame);
+  if (EntryValue r = e["replay"]) p.replay = read_jump_button(r.node(), {.what = "replay", .frame = p.cue.frame, .style = "replay", .w = 40, .h = 40});
+  p.caption = e["caption"].text_or("Listen!");
   return p;
 }
 
-void expand_instruction(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
+void expand_instruction(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   InstructionPlan p = read_instruction(name, e);
   ClassBuilder b(name);
   b.need_frames(p.rest);

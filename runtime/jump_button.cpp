@@ -14,17 +14,15 @@ struct JumpPlan {
   bool stop = false;  // the wiring frame stops the clip
 };
 
-JumpPlan read_jump_plan(const std::string& name, const engine::yaml::Node& e) {
-  check_keys(e, with_common({"button", "handler", "to", "frame", "stop", "at", "caption", "class", "size"}),
-             "jump_button " + name);
-  if (!e["button"] || !e["handler"]) fail(e, "jump_button " + name + " needs button and handler");
+JumpPlan read_jump_plan(const std::string& name, EntryReader& e) {
+  if (!e.has("button") || !e.has("handler")) fail(e.node(), "jump_button " + name + " needs button and handler");
   JumpPlan p;
   p.button = read_jump_button_keys(e, {.what = "jump_button " + name, .on = "parent", .frame = 1, .style = "start", .w = 60, .h = 36});
-  p.stop = e["stop"] && flag_of(e["stop"], "stop");
+  p.stop = e["stop"].flag_or(false);
   return p;
 }
 
-void expand_jump(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
+void expand_jump(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   JumpPlan p = read_jump_plan(name, e);
   ClassBuilder b(name);
   wire_jump_button(b, p.button, out);

@@ -7,8 +7,8 @@
 namespace runtime {
 
 void register_lesson_kinds(engine::KindRegistry& kinds) {
-  kinds.add_kind("lesson", [](const std::string& class_name, const engine::yaml::Node& entry, engine::KindOutput& out) {
-    expand_lesson(read_lesson_plan(class_name, entry), engine::line_of(entry), out);
+  kinds.add_kind("lesson", [](const std::string& class_name, engine::EntryReader& entry, engine::KindOutput& out) {
+    expand_lesson(read_lesson_plan(class_name, entry), engine::line_of(entry.node()), out);
   });
   register_chrome_panels(kinds);
 }

@@ -35,13 +35,13 @@ namespace {
 using namespace lesson_readers;
 
 // title, setup, start_stop, replay, hide_start, chrome.
-void read_settings(const engine::yaml::Node& e, LessonPlan& p) {
-  p.title = e["title"] ? filled_text_of(e["title"], "title") : p.class_name;
-  if (e["setup"]) p.setup = choice_of(e["setup"], "setup", {"standard", "no_stop_all", "next_shown"});
-  if (e["start_stop"]) p.start_stop = flag_of(e["start_stop"], "start_stop");
-  if (e["replay"]) p.replay = filled_text_of(e["replay"], "replay");
-  if (e["hide_start"]) p.hide_start = flag_of(e["hide_start"], "hide_start");
-  if (e["chrome"]) p.chrome = choice_of(e["chrome"], "chrome", {"single", "paired", "vocabulary", "none"});
+void read_settings(EntryReader& e, LessonPlan& p) {
+  p.title = e["title"].filled_text_or(p.class_name);
+  p.setup = e["setup"].choice_or(p.setup, {"standard", "no_stop_all", "next_shown"});
+  p.start_stop = e["start_stop"].flag_or(p.start_stop);
+  p.replay = e["replay"].filled_text_or(p.replay);
+  p.hide_start = e["hide_start"].flag_or(p.hide_start);
+  p.chrome = e["chrome"].choice_or(p.chrome, {"single", "paired", "vocabulary", "none"});
 }
 
 // A named skeleton, or one of the lesson's own.
@@ -52,26 +52,28 @@ std::optional<FrameSkeleton> read_skeleton(const engine::yaml::Node& s) {
     if (!named) fail(s, "no frame skeleton \"" + s.Scalar() + "\"");
     return named;
   }
-  check_keys(s, {"entries", "last_stop"}, "skeleton");
+  EntryReader e(s, "skeleton");
+  EntryValue entries = e["entries"].named("skeleton entries"), last_stop = e["last_stop"];
+  e.finish();
   FrameSkeleton own;
   own.name = "own";
-  if (!s["entries"] || !s["last_stop"]) fail(s, "a skeleton of its own gives entries and last_stop");
-  own.entries = frames_of(s["entries"], "skeleton entries");
-  own.last_stop = whole_of(s["last_stop"], "last_stop");
+  if (!entries || !last_stop) fail(s, "a skeleton of its own gives entries and last_stop");
+  own.entries = entries.frames();
+  own.last_stop = last_stop.frame();
   own.frames = own.last_stop;
   return own;
 }
 
 // The timeline's length (`frames`) and the end of each slide's run.
-void read_length(const engine::yaml::Node& f, const std::optional<FrameSkeleton>& sk, LessonPlan& p) {
+void read_length(const EntryValue& f, const std::optional<FrameSkeleton>& sk, LessonPlan& p) {
   int used = 7;
   for (auto& s : p.slides) {
     used = std::max(used, s.entry + 1);
     if (s.stop) used = std::max(used, *s.stop);
     for (auto& c : s.cues) used = std::max(used, c.frame);
   }
-  p.frames = f ? whole_of(f, "frames") : std::max(used, sk ? sk->frames : 0);
-  if (p.frames < used) fail(f, "the timeline needs at least " + std::to_string(used) + " frames");
+  p.frames = f.frame_or(std::max(used, sk ? sk->frames : 0));
+  if (p.frames < used) fail(f.node(), "the timeline needs at least " + std::to_string(used) + " frames");
   for (size_t i = 0; i < p.slides.size(); ++i)
     p.slides[i].last_frame = i + 1 < p.slides.size() ? p.slides[i + 1].entry - 1 : p.frames;
 }
@@ -85,7 +87,7 @@ void read_labels(const engine::yaml::Node& l, LessonPlan& p) {
   for (auto it = l.begin(); it != l.end(); ++it) {
     std::string name = filled_text_of(it->first, "label");
     if (p.labels.count(name)) fail(it->first, "label \"" + name + "\" is the timeline's own");
-    int f = whole_of(it->second, "label frame");
+    int f = frame_of(it->second, "label frame");
     if (f > p.frames) fail(it->second, "label " + name + " outside the timeline");
     p.labels[name] = f;
   }
@@ -99,15 +101,15 @@ void settle_wiring_frame(const engine::yaml::Node& tabs, LessonPlan& p) {
 
 // `start` stands on the start screen; a lesson that leaves it shown on
 // slide 1 keeps it there too.
-void read_start_frames(const engine::yaml::Node& n, LessonPlan& p) {
-  p.start_frames = {1, p.hide_start ? std::min(7, p.frames) : p.slides.front().last_frame};
-  if (n) p.start_frames = run_of(n, "start_frames");
+void read_start_frames(const EntryValue& n, LessonPlan& p) {
+  engine::FrameRun run = n.run_or({1, p.hide_start ? std::min(7, p.frames) : p.slides.front().last_frame});
+  p.start_frames = {run.from, run.to};
 }
 
 // The runs of frames of the slides listed; neighbouring slides make one run.
 std::vector<std::pair<int, int>> slide_runs(const engine::yaml::Node& sl, const LessonPlan& p) {
   std::vector<std::pair<int, int>> runs;
-  std::vector<int> nums = sl.IsSequence() ? frames_of(sl, "slides") : std::vector<int>{whole_of(sl, "slides")};
+  std::vector<int> nums = sl.IsSequence() ? frames_of(sl, "slides") : std::vector<int>{frame_of(sl, "slides")};
   for (int k : nums) {
     if (k > static_cast<int>(p.slides.size())) fail(sl, "no slide " + std::to_string(k));
     const LessonSlide& s = p.slides[k - 1];
@@ -119,16 +121,21 @@ std::vector<std::pair<int, int>> slide_runs(const engine::yaml::Node& sl, const 
 
 // A lesson clip placed on slides or frames (all frames by default).
 LessonPlacement read_placement(const engine::yaml::Node& n, const LessonPlan& p) {
-  check_keys(n, {"class", "name", "slides", "frames", "at"}, "a placement");
+  EntryReader e(n, "a placement");
+  EntryValue cls = e["class"], name = e["name"], slides = e["slides"], frames = e["frames"], at = e["at"];
+  e.finish();
   LessonPlacement lp;
-  if (!n["class"]) fail(n, "a placement needs its class");
-  lp.class_name = filled_text_of(n["class"], "class");
-  lp.name = n["name"] ? filled_text_of(n["name"], "name") : lp.class_name;
-  if (n["at"]) std::tie(lp.x, lp.y) = point_of(n["at"], "at");
-  if (n["slides"] && n["frames"]) fail(n, "give slides or frames, not both");
-  if (n["slides"]) lp.runs = slide_runs(n["slides"], p);
-  else if (n["frames"]) lp.runs.push_back(run_of(n["frames"], "frames"));
-  else lp.runs.emplace_back(1, p.frames);
+  if (!cls) fail(n, "a placement needs its class");
+  lp.class_name = cls.filled_text();
+  lp.name = name.filled_text_or(lp.class_name);
+  std::tie(lp.x, lp.y) = at.point_or({lp.x, lp.y});
+  if (slides && frames) fail(n, "give slides or frames, not both");
+  if (slides) {
+    lp.runs = slide_runs(slides.node(), p);
+  } else {
+    engine::FrameRun run = frames.run_or({1, p.frames});
+    lp.runs.emplace_back(run.from, run.to);
+  }
   return lp;
 }
 
@@ -140,14 +147,16 @@ void read_placements(const engine::yaml::Node& pl, LessonPlan& p) {
 
 // Further click wirings: {frame, control, handler, to}.
 LessonWiring read_wiring(const engine::yaml::Node& n, const LessonPlan& p) {
-  check_keys(n, {"frame", "control", "handler", "to"}, "a wiring");
+  EntryReader e(n, "a wiring");
+  EntryValue frame = e["frame"], control = e["control"], handler = e["handler"], to = e["to"];
+  e.finish();
   LessonWiring lw;
-  if (!n["frame"] || !n["control"] || !n["handler"]) fail(n, "a wiring gives frame, control and handler");
-  lw.frame = whole_of(n["frame"], "frame");
-  if (lw.frame > p.frames) fail(n["frame"], "wiring frame outside the timeline");
-  lw.control = filled_text_of(n["control"], "control");
-  lw.handler = filled_text_of(n["handler"], "handler");
-  if (n["to"]) lw.to = filled_text_of(n["to"], "to");
+  if (!frame || !control || !handler) fail(n, "a wiring gives frame, control and handler");
+  lw.frame = frame.frame();
+  if (lw.frame > p.frames) fail(frame.node(), "wiring frame outside the timeline");
+  lw.control = control.filled_text();
+  lw.handler = handler.filled_text();
+  lw.to = to.filled_text_or(lw.to);
   return lw;
 }
 
@@ -159,12 +168,14 @@ void read_wirings(const engine::yaml::Node& w, LessonPlan& p) {
 
 void read_button_15(const engine::yaml::Node& b, LessonPlan& p) {
   if (!b) return;
-  check_keys(b, {"at", "frames", "caption"}, "button_15");
+  EntryReader e(b, "button_15");
+  EntryValue at = e["at"], frames = e["frames"], caption = e["caption"];
+  e.finish();
   p.button_15.placed = true;
-  p.button_15.from = 1, p.button_15.to = p.frames;
-  if (b["frames"]) std::tie(p.button_15.from, p.button_15.to) = run_of(b["frames"], "frames");
-  std::tie(p.button_15.x, p.button_15.y) = b["at"] ? point_of(b["at"], "at") : std::pair<double, double>{560, 50};
-  p.button_15.caption = b["caption"] ? filled_text_of(b["caption"], "caption") : "Go on";
+  engine::FrameRun run = frames.run_or({1, p.frames});
+  p.button_15.from = run.from, p.button_15.to = run.to;
+  std::tie(p.button_15.x, p.button_15.y) = at.point_or({560, 50});
+  p.button_15.caption = caption.filled_text_or("Go on");
 }
 
 // The module's own `steps` and `handlers`, kept as written: the timeline
@@ -173,7 +184,7 @@ void read_module_steps(const engine::yaml::Node& st, const engine::yaml::Node& h
   if (st) {
     if (!st.IsMap()) fail(st, "steps map frames to lists of steps");
     for (auto it = st.begin(); it != st.end(); ++it) {
-      int f = whole_of(it->first, "steps frame");
+      int f = frame_of(it->first, "steps frame");
       if (f > p.frames) fail(it->first, "steps frame outside the timeline");
       if (!it->second.IsSequence()) fail(it->second, "steps must be a list");
       p.steps[f] = it->second;
@@ -187,24 +198,22 @@ void read_module_steps(const engine::yaml::Node& st, const engine::yaml::Node& h
 
 }  // namespace
 
-LessonPlan read_lesson_plan(const std::string& class_name, const engine::yaml::Node& e) {
-  check_keys(e, {"kind", "title", "skeleton", "frames", "setup", "start_stop", "replay", "hide_start", "start_frames",
-                 "labels", "tabs", "chrome", "slides", "place", "wirings", "button_15", "steps", "handlers"},
-             "lesson " + class_name);
+LessonPlan read_lesson_plan(const std::string& class_name, EntryReader& e) {
   LessonPlan p;
   p.class_name = class_name;
   read_settings(e, p);
-  p.tabs = read_tabs(e["tabs"]);
-  std::optional<FrameSkeleton> skeleton = read_skeleton(e["skeleton"]);
-  read_slides(e, skeleton, p);
+  EntryValue tabs = e["tabs"];
+  p.tabs = read_tabs(tabs.node());
+  std::optional<FrameSkeleton> skeleton = read_skeleton(e["skeleton"].node());
+  read_slides(e["slides"].node(), e.node(), skeleton, p);
   read_length(e["frames"], skeleton, p);
-  read_labels(e["labels"], p);
-  settle_wiring_frame(e["tabs"], p);
+  read_labels(e["labels"].node(), p);
+  settle_wiring_frame(tabs.node(), p);
   read_start_frames(e["start_frames"], p);
-  read_placements(e["place"], p);
-  read_wirings(e["wirings"], p);
-  read_button_15(e["button_15"], p);
-  read_module_steps(e["steps"], e["handlers"], p);
+  read_placements(e["place"].node(), p);
+  read_wirings(e["wirings"].node(), p);
+  read_button_15(e["button_15"].node(), p);
+  read_module_steps(e["steps"].node(), e["handlers"].node(), p);
   return p;
 }
 

@@ -2,6 +2,7 @@
 // checked and completed with its defaults (see lesson_params.cpp for the
 // parameters a module writes).
 #pragma once
+#include "engine/entry_reader.h"
 #include "engine/yaml_tree.h"
 
 #include <map>
@@ -88,6 +89,6 @@ struct LessonPlan {
 };
 
 // Reads and checks a `kind: lesson` entry; throws engine::ReadError.
-LessonPlan read_lesson_plan(const std::string& class_name, const engine::yaml::Node& entry);
+LessonPlan read_lesson_plan(const std::string& class_name, engine::EntryReader& entry);
 
 }  // namespace runtime

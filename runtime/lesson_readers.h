@@ -24,8 +24,9 @@ std::string tab_of(const engine::yaml::Node& n, const LessonTabs& tabs);
 std::vector<std::string> tab_list(const engine::yaml::Node& n, const LessonTabs& tabs);
 std::vector<std::pair<std::string, double>> tab_heights(const engine::yaml::Node& n, const LessonTabs& tabs);
 
-// `slides` of the entry `e`, each completed from the skeleton, into p.slides.
-// Reads p.tabs, which must be read first.
-void read_slides(const engine::yaml::Node& e, const std::optional<FrameSkeleton>& skeleton, LessonPlan& p);
+// `slides` of the entry `entry`, each completed from the skeleton, into
+// p.slides. Reads p.tabs, which must be read first.
+void read_slides(const engine::yaml::Node& slides, const engine::yaml::Node& entry,
+                 const std::optional<FrameSkeleton>& skeleton, LessonPlan& p);
 
 }  // namespace runtime::lesson_readers

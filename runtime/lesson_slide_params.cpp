@@ -46,53 +46,57 @@ void check_count(const engine::yaml::Node& e, const engine::yaml::Node& slides, 
                      std::to_string(slides.size()));
 }
 
-bool shown_of(const engine::yaml::Node& n, const std::string& what) {
-  return choice_of(n, what, {"shown", "hidden"}) == "shown";
+bool shown_or(const EntryValue& v, bool fallback) {
+  return v ? v.choice({"shown", "hidden"}) == "shown" : fallback;
 }
 
-StopAll stop_all_of(const engine::yaml::Node& n) {
-  std::string s = choice_of(n, "stop_all", {"true", "false", "after"});
+StopAll stop_all_or(const EntryValue& v, StopAll fallback) {
+  if (!v) return fallback;
+  std::string s = v.choice({"true", "false", "after"});
   return s == "true" ? StopAll::Entry : s == "after" ? StopAll::After : StopAll::No;
 }
 
 // The entry frame, the index the entry sets and the slide's label.
-void read_entry(const engine::yaml::Node& n, size_t i, SlideContext& c, const LessonPlan& p, LessonSlide& s) {
+void read_entry(EntryReader& n, size_t i, SlideContext& c, const LessonPlan& p, LessonSlide& s) {
   const auto& sk = c.skeleton;
-  if (n["entry"]) s.entry = whole_of(n["entry"], "entry");
+  const engine::yaml::Node& at = n.node();
+  if (EntryValue entry = n["entry"]) s.entry = entry.frame();
   else if (sk && i < sk->entries.size()) s.entry = sk->entries[i];
-  else fail(n, "slide " + std::to_string(i + 1) + " needs its entry frame");
-  if (i > 0 && s.entry <= p.slides.back().entry) fail(n, "slide entries must stand in frame order");
-  if (i == 0 && s.entry <= 7) fail(n, "slide 1 enters after the start screen (frame 8 or later)");
-  bool no_index = n["index"] && n["index"].Scalar() == "none";
-  s.index = n["index"] && !no_index ? whole_of(n["index"], "index", 1, 1000) : c.last_index + 1;
-  if (n["no_entry"]) s.has_entry = !flag_of(n["no_entry"], "no_entry");
+  else fail(at, "slide " + std::to_string(i + 1) + " needs its entry frame");
+  if (i > 0 && s.entry <= p.slides.back().entry) fail(at, "slide entries must stand in frame order");
+  if (i == 0 && s.entry <= 7) fail(at, "slide 1 enters after the start screen (frame 8 or later)");
+  EntryValue index = n["index"];
+  bool no_index = index && index.node().Scalar() == "none";
+  s.index = index && !no_index ? index.whole(1, 1000) : c.last_index + 1;
+  if (EntryValue no_entry = n["no_entry"]) s.has_entry = !no_entry.flag();
   if (no_index) s.has_entry = false;
   c.last_index = s.index;
-  s.label = n["label"] ? filled_text_of(n["label"], "label") : "s" + std::to_string(s.index);
+  s.label = n["label"].filled_text_or("s" + std::to_string(s.index));
   if (!c.labels.insert(s.label).second)
-    fail(n, "two slides bear the label \"" + s.label + "\": give the second a label of its own");
+    fail(at, "two slides bear the label \"" + s.label + "\": give the second a label of its own");
 }
 
 // Replay, Previous and Next shown or hidden by the entry.
-void read_navigator(const engine::yaml::Node& n, LessonSlide& s) {
-  if (n["replay"]) s.replay = shown_of(n["replay"], "replay");
-  if (n["previous"]) s.previous = shown_of(n["previous"], "previous");
-  if (n["next"]) s.next = shown_of(n["next"], "next");
+void read_navigator(EntryReader& n, LessonSlide& s) {
+  s.replay = shown_or(n["replay"], s.replay);
+  s.previous = shown_or(n["previous"], s.previous);
+  s.next = shown_or(n["next"], s.next);
 }
 
 // The tabs the entry shows, hides and marks.
-void read_tab_display(const engine::yaml::Node& n, size_t i, const LessonPlan& p, LessonSlide& s) {
-  if (n["pair"]) {
-    if (p.tabs.count == 2) fail(n["pair"], "a lesson with two tabs shows no pairs");
-    if (n["show"] || n["hide"]) fail(n["pair"], "give pair, or show and hide, not both");
-    int pair = whole_of(n["pair"], "pair", 1, 1000);
-    if (pair > p.tabs.count / 2) fail(n["pair"], "no tab pair " + std::to_string(pair));
+void read_tab_display(EntryReader& n, size_t i, const LessonPlan& p, LessonSlide& s) {
+  EntryValue pair_value = n["pair"], show = n["show"], hide = n["hide"];
+  if (pair_value) {
+    if (p.tabs.count == 2) fail(pair_value.node(), "a lesson with two tabs shows no pairs");
+    if (show || hide) fail(pair_value.node(), "give pair, or show and hide, not both");
+    int pair = pair_value.whole(1, 1000);
+    if (pair > p.tabs.count / 2) fail(pair_value.node(), "no tab pair " + std::to_string(pair));
   }
-  if (n["show"]) s.show_tabs = tab_list(n["show"], p.tabs);
-  if (n["hide"]) s.hide_tabs = tab_list(n["hide"], p.tabs);
-  if (p.tabs.count > 2 && !n["show"] && !n["hide"]) {
+  if (show) s.show_tabs = tab_list(show.node(), p.tabs);
+  if (hide) s.hide_tabs = tab_list(hide.node(), p.tabs);
+  if (p.tabs.count > 2 && !show && !hide) {
     // A pair: show its tabs among those the lesson moves, hide the others.
-    int pair = n["pair"] ? whole_of(n["pair"], "pair", 1, 1000) : (i == 0 ? 1 : 0);
+    int pair = pair_value.whole_or(i == 0 ? 1 : 0, 1, 1000);
     if (pair == 0) {
       s.show_tabs = p.slides.back().show_tabs;
       s.hide_tabs = p.slides.back().hide_tabs;
@@ -100,44 +104,46 @@ void read_tab_display(const engine::yaml::Node& n, size_t i, const LessonPlan& p
       for (auto& t : p.tabs.moves) ((tab_number(t) + 1) / 2 == pair ? s.show_tabs : s.hide_tabs).push_back(t);
     }
   }
-  if (n["marks"]) s.marks = tab_heights(n["marks"], p.tabs);
-  if (n["heights"]) s.heights = tab_heights(n["heights"], p.tabs);
+  if (EntryValue marks = n["marks"]) s.marks = tab_heights(marks.node(), p.tabs);
+  if (EntryValue heights = n["heights"]) s.heights = tab_heights(heights.node(), p.tabs);
 }
 
 // The stop frame: as given, else the skeleton's, else the frame before the
 // next entry.
-void read_stop(const engine::yaml::Node& n, size_t i, const SlideContext& c, LessonSlide& s) {
+void read_stop(EntryReader& n, size_t i, const SlideContext& c, LessonSlide& s) {
   const auto& sk = c.skeleton;
-  if (engine::yaml::Node st = n["stop"]) {
+  if (EntryValue stop = n["stop"]) {
+    const engine::yaml::Node& st = stop.node();
     if (st.Scalar() == "none") s.stop.reset();
     else if (st.Scalar() == "entry") s.stop = s.entry, s.stop_first = true;
-    else s.stop = whole_of(st, "stop");
+    else s.stop = stop.frame();
   } else if (sk && i < sk->entries.size() && !sk->stop_of(static_cast<int>(i) + 1)) {
     s.stop.reset();
   } else if (i + 1 < c.items.size()) {
     const engine::yaml::Node& next = c.items[i + 1];
-    int next_entry = next["entry"] ? whole_of(next["entry"], "entry")
-                     : (sk && i + 1 < sk->entries.size() ? sk->entries[i + 1] : 0);
+    int next_entry = EntryValue(next["entry"], "entry").frame_or(sk && i + 1 < sk->entries.size() ? sk->entries[i + 1] : 0);
     if (!next_entry) fail(next, "slide " + std::to_string(i + 2) + " needs its entry frame");
     s.stop = next_entry - 1;
   } else if (sk) {
     s.stop = sk->last_stop;
   } else {
-    fail(n, "the last slide needs its stop: a frame, entry or none");
+    fail(n.node(), "the last slide needs its stop: a frame, entry or none");
   }
-  if (s.stop && *s.stop < s.entry) fail(n, "a slide stops before its entry");
+  if (s.stop && *s.stop < s.entry) fail(n.node(), "a slide stops before its entry");
 }
 
 LessonCue read_cue(const engine::yaml::Node& n, const LessonSlide& slide, int ordinal) {
-  check_keys(n, {"frame", "file", "field"}, "a cue");
+  EntryReader e(n, "a cue", "cue ");
+  EntryValue frame = e["frame"], file = e["file"], field = e["field"];
+  e.finish();
   LessonCue c;
-  if (!n["file"]) fail(n, "a cue needs its file");
-  c.file = filled_text_of(n["file"], "cue file");
-  c.frame = n["frame"] ? whole_of(n["frame"], "cue frame") : slide.entry + (slide.stop_all == StopAll::After ? 2 : 1);
-  c.field = n["field"] ? filled_text_of(n["field"], "cue field") : std::to_string(ordinal);
+  if (!file) fail(n, "a cue needs its file");
+  c.file = file.filled_text();
+  c.frame = frame.frame_or(slide.entry + (slide.stop_all == StopAll::After ? 2 : 1));
+  c.field = field.filled_text_or(std::to_string(ordinal));
   for (char ch : c.field)
     if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
-      fail(n["field"], "a cue field is the number that ends its pair, as 2 or 02");
+      fail(field.node(), "a cue field is the number that ends its pair, as 2 or 02");
   return c;
 }
 
@@ -149,25 +155,24 @@ void read_cues(const engine::yaml::Node& n, LessonSlide& s, int& count) {
     s.cues.push_back(read_cue(n, s, ++count));
 }
 
-LessonSlide read_slide(const engine::yaml::Node& n, size_t i, SlideContext& c, const LessonPlan& p) {
-  check_keys(n, {"entry", "stop", "index", "label", "replay", "previous", "next", "pair", "show", "hide", "marks",
-                 "heights", "stop_all", "cue", "no_entry"},
-             "a slide");
+LessonSlide read_slide(const engine::yaml::Node& node, size_t i, SlideContext& c, const LessonPlan& p) {
+  EntryReader n(node, "a slide");
   LessonSlide s;
-  s.line = engine::line_of(n);
+  s.line = engine::line_of(node);
   read_entry(n, i, c, p, s);
   read_navigator(n, s);
-  if (n["stop_all"]) s.stop_all = stop_all_of(n["stop_all"]);
+  s.stop_all = stop_all_or(n["stop_all"], s.stop_all);
   read_tab_display(n, i, p, s);
   read_stop(n, i, c, s);
-  if (engine::yaml::Node cue = n["cue"]) read_cues(cue, s, c.cue_count);
+  if (EntryValue cue = n["cue"]) read_cues(cue.node(), s, c.cue_count);
+  n.finish();
   return s;
 }
 
 }  // namespace
 
-void read_slides(const engine::yaml::Node& e, const std::optional<FrameSkeleton>& skeleton, LessonPlan& p) {
-  engine::yaml::Node slides = e["slides"];
+void read_slides(const engine::yaml::Node& slides, const engine::yaml::Node& e,
+                 const std::optional<FrameSkeleton>& skeleton, LessonPlan& p) {
   check_count(e, slides, skeleton);
   SlideContext c{skeleton, {}, 0, 0, {}};
   for (auto item : slides) c.items.push_back(item);

@@ -56,23 +56,23 @@ std::vector<std::pair<std::string, double>> tab_heights(const engine::yaml::Node
   return out;
 }
 
-LessonTabs read_tabs(const engine::yaml::Node& n) {
-  if (n) check_keys(n, {"form", "wired", "moves", "labels", "captions", "wiring_frame", "wiring_marks"}, "tabs");
-  std::string form = n && n["form"] ? choice_of(n["form"], "tabs form", {"two", "four", "six"}) : "two";
+LessonTabs read_tabs(const engine::yaml::Node& node) {
+  EntryReader n = EntryReader::or_empty(node, "tabs", "tabs ");
+  std::string form = n["form"].choice_or("two", {"two", "four", "six"});
   LessonTabs tabs = default_tabs(form == "two" ? 2 : form == "four" ? 4 : 6);
-  if (!n) return tabs;
-  if (n["wired"]) tabs.wired = tab_list(n["wired"], tabs);
-  if (n["moves"]) tabs.moves = tab_list(n["moves"], tabs);
-  if (engine::yaml::Node l = n["labels"]) {
+  if (EntryValue wired = n["wired"]) tabs.wired = tab_list(wired.node(), tabs);
+  if (EntryValue moves = n["moves"]) tabs.moves = tab_list(moves.node(), tabs);
+  if (engine::yaml::Node l = n["labels"].node()) {
     if (!l.IsMap()) fail(l, "tab labels map tabs to labels");
     for (auto it = l.begin(); it != l.end(); ++it) tabs.labels[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab label");
   }
-  if (engine::yaml::Node c = n["captions"]) {
+  if (engine::yaml::Node c = n["captions"].node()) {
     if (!c.IsMap()) fail(c, "tab captions map tabs to texts");
     for (auto it = c.begin(); it != c.end(); ++it) tabs.captions[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab caption");
   }
-  if (n["wiring_frame"]) tabs.wiring_frame = whole_of(n["wiring_frame"], "wiring_frame");
-  if (n["wiring_marks"]) tabs.wiring_marks = tab_heights(n["wiring_marks"], tabs);
+  tabs.wiring_frame = n["wiring_frame"].named("wiring_frame").frame_or(tabs.wiring_frame);
+  if (EntryValue marks = n["wiring_marks"]) tabs.wiring_marks = tab_heights(marks.node(), tabs);
+  n.finish();
   return tabs;
 }
 

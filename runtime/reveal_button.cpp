@@ -117,15 +117,14 @@ void build_button_panel(ClassBuilder& b, const PanelPlan& plan, engine::KindOutp
 
 namespace {
 
-void expand_reveal(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
+void expand_reveal(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   PanelRules rules;
   rules.kind = "reveal";
-  rules.extra_keys = {"caption"};
   PanelPlan plan = read_button_panel(name, e, rules);
-  std::string caption = e["caption"] ? text_of(e["caption"], "caption") : "";
+  EntryValue caption = e["caption"];
   ClassBuilder b(name);
   build_button_panel(b, plan, out);
-  if (e["caption"]) b.picture(activity_pictures::card(caption, 160, 60));
+  if (caption) b.picture(activity_pictures::card(caption.text(), 160, 60));
   b.finish(e, out);
 }
 

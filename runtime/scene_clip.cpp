@@ -23,37 +23,36 @@ struct ScenePlan {
   std::string caption;
 };
 
-ScenePlan read_scene(const std::string& name, const engine::yaml::Node& e) {
-  check_keys(e, with_common({"stop", "stop_all_first", "cues", "replay", "start", "trailing_stop", "caption"}),
-             "scene " + name);
-  if (!e["stop"]) fail(e, "scene " + name + " needs stop: its final stop frame");
+ScenePlan read_scene(const std::string& name, EntryReader& e) {
+  EntryValue stop = e["stop"];
+  if (!stop) fail(e.node(), "scene " + name + " needs stop: its final stop frame");
   ScenePlan p;
-  p.stop = whole_of(e["stop"], "stop");
-  p.stop_all_first = e["stop_all_first"] && flag_of(e["stop_all_first"], "stop_all_first");
+  p.stop = stop.frame();
+  p.stop_all_first = e["stop_all_first"].flag_or(false);
   std::set<std::string> handlers;
   auto jump_button = [&](const engine::yaml::Node& n, const JumpButtonDefaults& d) {
     JumpButton j = read_jump_button(n, d);
     if (!handlers.insert(j.handler).second) fail(n, "handler " + j.handler + " is used twice");
     return j;
   };
-  if (engine::yaml::Node start = e["start"]) p.start = jump_button(start, {.what = "start", .button = "btn_1", .frame = 1, .caption = "Start", .style = "start", .w = 90, .h = 40});
-  if (engine::yaml::Node cues = e["cues"]) {
+  if (EntryValue start = e["start"]) p.start = jump_button(start.node(), {.what = "start", .button = "btn_1", .frame = 1, .caption = "Start", .style = "start", .w = 90, .h = 40});
+  if (engine::yaml::Node cues = e["cues"].node()) {
     if (!cues.IsSequence()) fail(cues, "cues must be a list");
     for (auto c : cues) p.cues.push_back(cue_of(c, "cue", true));
   }
-  if (engine::yaml::Node r = e["replay"]) {
+  if (engine::yaml::Node r = e["replay"].node()) {
     JumpButtonDefaults d{.what = "replay", .frame = p.stop, .style = "replay", .w = 40, .h = 40};
     if (r.IsSequence())
       for (auto one : r) p.replays.push_back(jump_button(one, d));
     else
       p.replays.push_back(jump_button(r, d));
   }
-  p.trailing_stop = e["trailing_stop"] && flag_of(e["trailing_stop"], "trailing_stop");
-  p.caption = e["caption"] ? text_of(e["caption"], "caption") : "";
+  p.trailing_stop = e["trailing_stop"].flag_or(false);
+  p.caption = e["caption"].text_or("");
   return p;
 }
 
-void expand_scene(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
+void expand_scene(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   ScenePlan p = read_scene(name, e);
   ClassBuilder b(name);
   b.need_frames(p.stop);

@@ -10,20 +10,19 @@ using namespace activity;
 namespace {
 
 // A sound button needs its sound; its lips are the clips it starts.
-std::map<std::string, engine::yaml::Node> sound_button_defaults(const engine::yaml::Node& n) {
+std::map<std::string, engine::yaml::Node> sound_button_defaults(EntryReader& n) {
   std::map<std::string, engine::yaml::Node> defaults;
-  if (engine::yaml::Node lips = n["lips"]) {
-    if (n["also"]) fail(n, "give lips or also, not both");
-    defaults["also"] = lips;
+  if (EntryValue lips = n["lips"]) {
+    if (n.has("also")) fail(n.node(), "give lips or also, not both");
+    defaults["also"] = lips.node();
   }
-  if (!n["sound"]) fail(n, "a sound button needs sound: its file");
+  if (!n.has("sound")) fail(n.node(), "a sound button needs sound: its file");
   return defaults;
 }
 
-void expand_sound_buttons(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
+void expand_sound_buttons(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   PanelRules rules;
   rules.kind = "sound_buttons";
-  rules.extra_button_keys = {"lips"};
   rules.button_style = "sound";
   rules.defaults = sound_button_defaults;
   PanelPlan plan = read_button_panel(name, e, rules);

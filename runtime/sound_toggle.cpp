@@ -23,37 +23,38 @@ struct TogglePlan {
   std::vector<std::string> targets{"snd1"};  // not reversed
 };
 
-Side side_of(const engine::yaml::Node& n, const std::string& what, const std::string& button, const std::string& handler,
-             int frame) {
+// A side's button and handler: its entry, or else the defaults. Its face
+// stands on its own frame, whatever the entry says.
+Side side_of(const EntryValue& v, const std::string& button, const std::string& handler, int frame) {
+  EntryReader n = EntryReader::or_empty(v.node(), v.label(), v.label() + " ");
   Side s;
-  std::string b = button;
-  s.handler = handler;
-  if (n) {
-    check_keys(n, {"button", "handler", "at", "caption", "class", "size"}, what);
-    if (n["button"]) b = text_of(n["button"], what + " button");
-    if (n["handler"]) s.handler = text_of(n["handler"], what + " handler");
-  }
-  s.spec = button_of(n, b, "", 40, 40);
+  std::string b = n["button"].text_or(button);
+  s.handler = n["handler"].text_or(handler);
+  s.spec = face_of(n, b, "", 40, 40);
   s.spec.from = s.spec.to = frame;
+  n.finish();
   return s;
 }
 
-TogglePlan read_toggle(const std::string& name, const engine::yaml::Node& e) {
-  check_keys(e, with_common({"pause", "play", "targets", "reversed"}), "sound_toggle " + name);
+TogglePlan read_toggle(EntryReader& e) {
   TogglePlan p;
-  p.pause = side_of(e["pause"], "pause", "button_1", "fl_ClickToGoToAndPlayFromFrame", 1);
-  p.play = side_of(e["play"], "play", "button_2", "fl_ClickToGoToAndPlayFromFrame_2", 2);
-  if (p.pause.handler == p.play.handler) fail(e, "pause and play need handlers of their own");
-  if (engine::yaml::Node r = e["reversed"]) {
+  p.pause = side_of(e["pause"], "button_1", "fl_ClickToGoToAndPlayFromFrame", 1);
+  p.play = side_of(e["play"], "button_2", "fl_ClickToGoToAndPlayFromFrame_2", 2);
+  if (p.pause.handler == p.play.handler) fail(e.node(), "pause and play need handlers of their own");
+  EntryValue targets = e["targets"];
+  if (EntryValue reversed = e["reversed"]) {
     p.reversed = true;
-    if (e["targets"]) fail(e["targets"], "a reversed toggle has no targets");
-    check_keys(r, {"file", "field", "handler"}, "reversed");
-    if (r["handler"] && r["field"]) fail(r["field"], "a reversed toggle with a sound handler plays into fl_SC");
-    if (r["handler"]) p.sound_handler = text_of(r["handler"], "reversed handler");
-    p.file = text_of(r["file"], "reversed file");
-    if (r["field"]) p.number = text_of(r["field"], "reversed field");
-  } else if (engine::yaml::Node t = e["targets"]) {
-    p.targets = t.IsSequence() && t.size() == 0 ? std::vector<std::string>{} : texts_of(t, "targets");
+    if (targets) fail(targets.node(), "a reversed toggle has no targets");
+    EntryReader r(reversed.node(), "reversed", "reversed ");
+    EntryValue file = r["file"], field = r["field"], handler = r["handler"];
+    r.finish();
+    if (handler && field) fail(field.node(), "a reversed toggle with a sound handler plays into fl_SC");
+    p.sound_handler = handler.text_or(p.sound_handler);
+    p.file = file.text();
+    p.number = field.text_or(p.number);
+  } else if (targets) {
+    const engine::yaml::Node& t = targets.node();
+    p.targets = t.IsSequence() && t.size() == 0 ? std::vector<std::string>{} : targets.texts();
   }
   return p;
 }
@@ -97,8 +98,8 @@ void build_targets(ClassBuilder& b, const TogglePlan& p) {
   }
 }
 
-void expand_toggle(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
-  TogglePlan p = read_toggle(name, e);
+void expand_toggle(const std::string& name, EntryReader& e, engine::KindOutput& out) {
+  TogglePlan p = read_toggle(e);
   ClassBuilder b(name);
   b.need_frames(2);
   build_switch(b, p, out);

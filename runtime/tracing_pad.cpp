@@ -16,21 +16,22 @@ struct PadPlan {
   std::string letters;
 };
 
-PadPlan read_pad(const std::string& name, const engine::yaml::Node& e) {
-  check_keys(e, with_common({"letters", "size", "box", "guide"}), "tracing_pad " + name);
+PadPlan read_pad(const std::string& name, EntryReader& e) {
   PadPlan p;
-  if (e["guide"]) p.guide = text_of(e["guide"], "guide");
+  p.guide = e["guide"].text_or(p.guide);
   // The pad stands at its parent's origin, so the writing area is drawn
   // where the box puts it; without a box it fills [0, 0, size].
-  if (e["size"]) std::tie(p.w, p.h) = point_of(e["size"], "size");
-  if (engine::yaml::Node box = e["box"]) {
-    if (e["size"]) fail(box, "tracing_pad " + name + ": give box or size, not both");
+  EntryValue size = e["size"];
+  std::tie(p.w, p.h) = size.point_or({p.w, p.h});
+  EntryValue box_value = e["box"];
+  if (const engine::yaml::Node& box = box_value.node()) {
+    if (size) fail(box, "tracing_pad " + name + ": give box or size, not both");
     if (!box.IsSequence() || box.size() != 4) fail(box, "box must be [x, y, w, h]");
     p.x = number_of(box[0], "box x"), p.y = number_of(box[1], "box y");
     p.w = number_of(box[2], "box w"), p.h = number_of(box[3], "box h");
   }
-  if (p.w <= 0 || p.h <= 0) fail(e["box"] ? e["box"] : e["size"], "the writing area needs a width and height above 0");
-  if (e["letters"]) p.letters = text_of(e["letters"], "letters");
+  if (p.w <= 0 || p.h <= 0) fail(box_value ? box_value.node() : size.node(), "the writing area needs a width and height above 0");
+  p.letters = e["letters"].text_or(p.letters);
   return p;
 }
 
@@ -54,7 +55,7 @@ void build_strokes(ClassBuilder& b, const PadPlan& p) {
   b.handler("onDrawStop", make::set("isDrawingReady", false));
 }
 
-void expand_pad(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
+void expand_pad(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   PadPlan p = read_pad(name, e);
   ClassBuilder b(name);
   build_strokes(b, p);
@@ -68,16 +69,17 @@ struct HolderPlan {
   JumpButton eraser;
 };
 
-HolderPlan read_holder(const std::string& name, const engine::yaml::Node& e) {
-  check_keys(e, with_common({"eraser", "pad"}), "tracing_holder " + name);
-  if (!e["pad"]) fail(e, "tracing_holder " + name + " needs pad: {name, class, at}");
+HolderPlan read_holder(const std::string& name, EntryReader& e) {
+  EntryValue pad_value = e["pad"];
+  if (!pad_value) fail(e.node(), "tracing_holder " + name + " needs pad: {name, class, at}");
   HolderPlan p;
-  engine::yaml::Node pad = e["pad"];
-  check_keys(pad, {"name", "class", "at"}, "pad");
-  if (pad["at"]) std::tie(p.x, p.y) = point_of(pad["at"], "pad at");
-  p.pad_class = text_of(pad["class"], "pad class");
-  p.pad_name = text_of(pad["name"], "pad name");
-  p.eraser = read_jump_button(e["eraser"], {.what = "eraser",
+  EntryReader pad(pad_value.node(), "pad", "pad ");
+  EntryValue pad_name = pad["name"], pad_class = pad["class"], at = pad["at"];
+  pad.finish();
+  std::tie(p.x, p.y) = at.point_or({p.x, p.y});
+  p.pad_class = pad_class.text();
+  p.pad_name = pad_name.text();
+  p.eraser = read_jump_button(e["eraser"].node(), {.what = "eraser",
                                             .button = "remove_1",
                                             .handler = "fl_ClickToGoToAndPlayFromFrame_10",
                                             .frame = 1,
@@ -89,7 +91,7 @@ HolderPlan read_holder(const std::string& name, const engine::yaml::Node& e) {
   return p;
 }
 
-void expand_holder(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
+void expand_holder(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   HolderPlan p = read_holder(name, e);
   ClassBuilder b(name);
   b.need_frames(2);

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"    picture:\n      - {line: [[0, 0], [5, 5]], color: \"#ff0000\"}\n", 6, "color is only for text"},
         BadCase{"    picture:\n      - {ellipse: [0, 0, 5, 5], radius: 2}\n", 6, "radius is only for rect"},
         BadCase{"    place:\n      - {name: a, class: b, frames: [3, 4]}\n", 6, "outside the timeline"},
-        BadCase{"    place:\n      - {name: a, class: b, at: [1]}\n", 6, "at is [x, y]"},
+        BadCase{"    place:\n      - {name: a, class: b, at: [1]}\n", 6, "at must be [x, y]"},
         BadCase{"    kind: puppet\n", 5, "unknown kind"},
         BadCase{"    frames: 1\n  b:\n    kind: button\n    frames: 2\n", 8, "a button has no timeline"},
         BadCase{"    frames: 1\n    over: []\n", 6, "only a button"},
