@@ -18,23 +18,32 @@ EntryReader EntryReader::or_empty(const yaml::Node& node, std::string what, std:
 }
 
 EntryValue EntryReader::operator[](const char* key) {
-  bool known = false;
-  for (const char* k : known_) known = known || std::strcmp(k, key) == 0;
-  if (!known) known_.push_back(key);
-  return EntryValue(node_[key], prefix_ + key);
+  const std::string_view name(key, std::strlen(key));
+  if (key_count_ < kInlineKeys) inline_keys_[key_count_] = name;
+  else more_keys_.push_back(name);
+  ++key_count_;
+  return EntryValue(node_[name], prefix_ + key);
 }
 
+bool EntryReader::is_known(std::string_view name) const {
+  for (std::size_t i = 0; i < key_count_; ++i)
+    if (key(i) == name) return true;
+  return false;
+}
+
+// A key given twice is known: the tree reports it.
 void EntryReader::finish() const {
   for (auto it = node_.begin(); it != node_.end(); ++it) {
-    const yaml::Node& key = it->first;
-    bool known = false;
-    if (key.IsScalar())
-      for (const char* k : known_) known = known || key.Scalar() == k;
-    if (known) continue;
+    const yaml::Node& k = it->first;
+    if (k.IsScalar() && is_known(k.Scalar())) continue;
     std::string list;
-    for (const char* k : known_) list += (list.empty() ? "" : ", ") + std::string(k);
-    fail(key, "unknown key \"" + (key.IsScalar() ? key.Scalar() : std::string("?")) + "\" in " + what_ +
-                  " (known: " + list + ")");
+    for (std::size_t i = 0; i < key_count_; ++i) {
+      bool repeat = false;
+      for (std::size_t j = 0; j < i && !repeat; ++j) repeat = key(j) == key(i);
+      if (!repeat) list += (list.empty() ? "" : ", ") + std::string(key(i));
+    }
+    fail(k, "unknown key \"" + (k.IsScalar() ? k.Scalar() : std::string("?")) + "\" in " + what_ + " (known: " + list +
+                ")");
   }
 }
 

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,7 @@ class EntryReader {
   static EntryReader or_empty(const yaml::Node& node, std::string what, std::string prefix = "");
 
   // The value of `key`, which is known from now on. Keys are literals: the
-  // reader keeps the pointer.
+  // reader keeps them.
   EntryValue operator[](const char* key);
   bool has(const char* key) { return static_cast<bool>((*this)[key]); }
 
@@ -98,10 +99,17 @@ class EntryReader {
  private:
   struct Empty {};
   EntryReader(const yaml::Node& node, std::string what, std::string prefix, Empty);
+  std::string_view key(std::size_t i) const { return i < kInlineKeys ? inline_keys_[i] : more_keys_[i - kInlineKeys]; }
+  bool is_known(std::string_view key) const;
 
   yaml::Node node_;
   std::string what_, prefix_;
-  std::vector<const char*> known_;
+  // The keys asked for, in order, repeats included; the first few inline,
+  // as an entry asks for a few dozen at most.
+  static constexpr std::size_t kInlineKeys = 32;
+  std::string_view inline_keys_[kInlineKeys];
+  std::size_t key_count_ = 0;
+  std::vector<std::string_view> more_keys_;
 };
 
 }  // namespace engine
