@@ -22,7 +22,7 @@ EntryValue EntryReader::operator[](const char* key) {
   if (key_count_ < kInlineKeys) inline_keys_[key_count_] = name;
   else more_keys_.push_back(name);
   ++key_count_;
-  return EntryValue(node_[name], prefix_ + key);
+  return EntryValue(node_[name], prefix_, name);
 }
 
 bool EntryReader::is_known(std::string_view name) const {

@@ -26,54 +26,62 @@
 namespace engine {
 
 // The value of one key: absent when the entry does not give it. Its errors
-// name it by its label, the entry's prefix and the key unless renamed.
+// name it by its label: the entry's prefix and the key, unless renamed. The
+// label is made only when a given value is read or a missing one is needed,
+// so the prefix it views must outlive the value.
 class EntryValue {
  public:
-  EntryValue(yaml::Node node, std::string label) : node_(node), label_(std::move(label)) {}
+  EntryValue(yaml::Node node, std::string label) : node_(node), label_(std::move(label)), named_(true) {}
+  EntryValue(yaml::Node node, std::string_view prefix, std::string_view key)
+      : node_(node), prefix_(prefix), key_(key) {}
 
   explicit operator bool() const { return static_cast<bool>(node_); }  // given
   const yaml::Node& node() const { return node_; }
-  const std::string& label() const { return label_; }
+  std::string label() const { return named_ ? label_ : std::string(prefix_).append(key_); }
   // The same value, named otherwise in its errors.
   EntryValue named(std::string label) const { return EntryValue(node_, std::move(label)); }
+  // The same value, its label begun by `prefix`.
+  EntryValue prefixed(std::string_view prefix) const { return EntryValue(node_, prefix, key_); }
 
   // Each lookup fails when the key is absent; its _or form gives `fallback`
   // instead.
-  std::string text() const { return text_of(node_, label_); }
+  std::string text() const { return text_of(node_, label()); }
   std::string text_or(std::string fallback) const { return node_ ? text() : fallback; }
-  std::string filled_text() const { return filled_text_of(node_, label_); }
+  std::string filled_text() const { return filled_text_of(node_, label()); }
   std::string filled_text_or(std::string fallback) const { return node_ ? filled_text() : fallback; }
-  std::string choice(const std::vector<std::string>& choices) const { return choice_of(node_, label_, choices); }
+  std::string choice(const std::vector<std::string>& choices) const { return choice_of(node_, label(), choices); }
   std::string choice_or(std::string fallback, const std::vector<std::string>& choices) const {
     return node_ ? choice(choices) : fallback;
   }
-  double number(double lo, double hi) const { return number_of(node_, label_, lo, hi); }
+  double number(double lo, double hi) const { return number_of(node_, label(), lo, hi); }
   double number_or(double fallback, double lo, double hi) const { return node_ ? number(lo, hi) : fallback; }
   // Any whole number, or one from lo to hi.
-  int whole() const { return whole_of(node_, label_); }
-  int whole(int lo, int hi) const { return whole_of(node_, label_, lo, hi); }
+  int whole() const { return whole_of(node_, label()); }
+  int whole(int lo, int hi) const { return whole_of(node_, label(), lo, hi); }
   int whole_or(int fallback) const { return node_ ? whole() : fallback; }
   int whole_or(int fallback, int lo, int hi) const { return node_ ? whole(lo, hi) : fallback; }
   // A frame number, 1 to kLastFrame.
-  int frame() const { return frame_of(node_, label_); }
+  int frame() const { return frame_of(node_, label()); }
   int frame_or(int fallback) const { return node_ ? frame() : fallback; }
-  std::vector<int> frames() const { return frames_of(node_, label_); }
-  FrameRun run() const { return run_of(node_, label_); }
+  std::vector<int> frames() const { return frames_of(node_, label()); }
+  FrameRun run() const { return run_of(node_, label()); }
   FrameRun run_or(FrameRun fallback) const { return node_ ? run() : fallback; }
-  bool flag() const { return flag_of(node_, label_); }
+  bool flag() const { return flag_of(node_, label()); }
   bool flag_or(bool fallback) const { return node_ ? flag() : fallback; }
-  std::pair<double, double> point() const { return point_of(node_, label_); }
+  std::pair<double, double> point() const { return point_of(node_, label()); }
   std::pair<double, double> point_or(std::pair<double, double> fallback) const { return node_ ? point() : fallback; }
-  Color colour() const { return colour_of(node_, label_); }
+  Color colour() const { return colour_of(node_, label()); }
   Color colour_or(Color fallback) const { return node_ ? colour() : fallback; }
-  std::vector<std::string> texts() const { return texts_of(node_, label_); }
+  std::vector<std::string> texts() const { return texts_of(node_, label()); }
   std::vector<std::string> texts_or(std::vector<std::string> fallback) const {
     return node_ ? texts() : std::move(fallback);
   }
 
  private:
   yaml::Node node_;
+  std::string_view prefix_, key_;
   std::string label_;
+  bool named_ = false;
 };
 
 class EntryReader {

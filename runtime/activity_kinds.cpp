@@ -107,7 +107,8 @@ void ClassBuilder::finish(EntryReader& entry, engine::KindOutput& out) {
 
 ButtonSpec face_of(EntryReader& e, const std::string& instance, const std::string& default_caption, double w,
                    double h) {
-  auto key = [&](const char* k) { return e[k].named(instance + " " + k); };
+  const std::string prefix = instance + " ";
+  auto key = [&](const char* k) { return e[k].prefixed(prefix); };
   ButtonSpec s;
   s.instance = instance;
   std::tie(s.x, s.y) = key("at").point_or({s.x, s.y});
@@ -120,7 +121,8 @@ ButtonSpec face_of(EntryReader& e, const std::string& instance, const std::strin
 ButtonSpec button_of(EntryReader& e, const std::string& instance, const std::string& default_caption, double w,
                      double h) {
   ButtonSpec s = face_of(e, instance, default_caption, w, h);
-  if (EntryValue frames = e["frames"].named(instance + " frames")) {
+  const std::string prefix = instance + " ";
+  if (EntryValue frames = e["frames"].prefixed(prefix)) {
     engine::FrameRun run = frames.run();
     s.from = run.from, s.to = run.to;
   }
@@ -144,7 +146,8 @@ namespace {
 
 // `at` stands for the entry in errors about what it lacks.
 JumpButton read_jump(EntryReader& e, const engine::yaml::Node& at, const JumpButtonDefaults& d, bool own_entry) {
-  auto key = [&](const char* k) { return e[k].named(d.what + " " + k); };
+  const std::string prefix = d.what + " ";
+  auto key = [&](const char* k) { return e[k].prefixed(prefix); };
   JumpButton j;
   std::string button = key("button").text_or(d.button);
   j.handler = key("handler").text_or(d.handler);

@@ -32,18 +32,18 @@ class ButtonEntry {
 
   EntryReader& entry() { return entry_; }
   const engine::yaml::Node& node() const { return entry_.node(); }
-  void name(const std::string& name) { name_ = name; }
+  void name(const std::string& name) { prefix_ = name + " "; }
   EntryValue operator[](const char* key) {
-    EntryValue v = entry_[key].named(name_ + " " + key);
+    EntryValue v = entry_[key].prefixed(prefix_);
     if (v) return v;
     auto it = defaults_.find(key);
-    return it == defaults_.end() ? v : EntryValue(it->second, v.label());
+    return it == defaults_.end() ? v : EntryValue(it->second, prefix_, key);
   }
 
  private:
   EntryReader& entry_;
   std::map<std::string, engine::yaml::Node> defaults_;
-  std::string name_;
+  std::string prefix_;
 };
 
 // The panel's own keys before its buttons.

@@ -17,7 +17,8 @@ int letter_of(const std::string& name) {
 }
 
 void frames_of(EntryReader& n, const std::string& name, DragPlace& at) {
-  if (EntryValue frames = n["frames"].named(name + " frames")) {
+  const std::string prefix = name + " ";
+  if (EntryValue frames = n["frames"].prefixed(prefix)) {
     engine::FrameRun run = frames.run();
     at.from = run.from, at.to = run.to;
   }
@@ -25,7 +26,8 @@ void frames_of(EntryReader& n, const std::string& name, DragPlace& at) {
 
 // A class of its own, or the default picture of its size showing its word.
 DragChild child_of(EntryReader& n, const std::string& name, bool item) {
-  auto key = [&](const char* k) { return n[k].named(name + " " + k); };
+  const std::string prefix = name + " ";
+  auto key = [&](const char* k) { return n[k].prefixed(prefix); };
   EntryValue at = key("at"), cls = key("class"), size = key("size"), word = key("word");
   DragChild c;
   c.name = name;
