@@ -92,6 +92,9 @@ class EntryReader {
   EntryReader(const yaml::Node& node, std::string what, std::string prefix = "");
   // As above, but an absent node reads as an entry that gives nothing.
   static EntryReader or_empty(const yaml::Node& node, std::string what, std::string prefix = "");
+  // Its values view its prefix: it stays where it was made.
+  EntryReader(const EntryReader&) = delete;
+  EntryReader& operator=(const EntryReader&) = delete;
 
   // The value of `key`, which is known from now on. Keys are literals: the
   // reader keeps them.
