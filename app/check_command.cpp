@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/headless_session.h"
 #include "engine/file_module_source.h"
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
+#include "runtime/runtime.h"
 
 namespace app {
 
 int check_module_folder(const std::filesystem::path& folder, std::ostream& out) {
   engine::KindRegistry kinds;
-  register_course_kinds(kinds);
+  runtime::register_runtime(kinds);
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     out << folder.string() << ": not a folder\n";

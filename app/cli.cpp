@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bench_command.h"
 #include "app/check_command.h"
 #include "app/folder_host.h"
 #include "app/scenario_runner.h"
@@ -32,7 +31,7 @@ int list_modules() {
 
 }  // namespace
 
-int run_command_line(int argc, char** argv) {
+int run_command_line(int argc, char** argv, BenchCommand bench) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path root = executable_folder();
   bool trace = false;
@@ -66,7 +65,7 @@ int run_command_line(int argc, char** argv) {
     std::cout << all.passed << " passed, " << all.failed << " failed\n";
     return all.failed == 0 ? 0 : 1;
   }
-  if (cmd == "bench") return rest.size() == 1 ? run_benchmarks(root, std::cout) : usage();
+  if (cmd == "bench") return rest.size() == 1 && bench ? bench(root, std::cout) : usage();
   if (rest.size() == 1 && cmd.find('/') == std::string::npos && cmd[0] != '-') return run_window(root, cmd);
   return usage();
 }

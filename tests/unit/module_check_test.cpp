@@ -5,6 +5,7 @@
 
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
+#include "tests/unit/case_names.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ TEST_P(Resolves, ReportsWhatDoesNotResolve) {
   EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
 }
 
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.step)); }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Resolves,
     ::testing::Values(CheckCase{"{goto_and_play: {on: kid, to: go}}", ""}, CheckCase{"{goto_and_play: {on: kid, to: 3}}", ""},
@@ -71,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"{set_position: {on: kid, y: {y_of: kid.outer}}}", "no child outer"},
                       CheckCase{"{set: {field: f, number: {x_of: ghost}}}", "no child ghost"},
                       CheckCase{"{move_to: {x: {x_of: ghost}, y: 0}}", "no child ghost"},
-                      CheckCase{"{line_to: {on: kid, x: 0, y: {y_of: ghost}}}", "no child ghost"}));
+                      CheckCase{"{line_to: {on: kid, x: 0, y: {y_of: ghost}}}", "no child ghost"}),
+    case_names::by_field(&CheckCase::step));
 
 TEST(ModuleCheck, ReportsParentPaths) {
   auto problems = check(R"(module: c
