@@ -37,22 +37,22 @@ mpg123_handle* new_handle() {
 }  // namespace
 
 std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const std::filesystem::path& path) {
-  engine::RegularFile::Identity identity;
+  engine::RegularFile::Version version;
   {
     std::string error;
     auto file = engine::RegularFile::open(path, engine::kMaxSoundFileSize, error);
     if (!file || file->size() == 0) return nullptr;
-    identity = file->identity();
+    version = file->version();
   }
   mpg123_handle* mh = new_handle();
   if (!mh) return nullptr;
-  std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(path, identity, mh));
+  std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(path, version, mh));
   if (!decoder->start()) return nullptr;
   return decoder;
 }
 
-Mp3Decoder::Mp3Decoder(std::filesystem::path path, engine::RegularFile::Identity identity, mpg123_handle* mh)
-    : path_(std::move(path)), identity_(identity), mh_(mh) {}
+Mp3Decoder::Mp3Decoder(std::filesystem::path path, engine::RegularFile::Version version, mpg123_handle* mh)
+    : path_(std::move(path)), version_(version), mh_(mh) {}
 
 Mp3Decoder::~Mp3Decoder() {
   mpg123_close(mh_);
@@ -75,11 +75,12 @@ bool Mp3Decoder::start() {
 }
 
 // The next piece of the file, from a fresh open of it. False at the end of
-// the file, and when the file is no longer the one first opened.
+// the file, and when the file is no longer the one first opened or has
+// changed since.
 bool Mp3Decoder::feed_more() {
   std::string error;
   auto file = engine::RegularFile::open(path_, engine::kMaxSoundFileSize, error);
-  if (!file || file->identity() != identity_) return false;
+  if (!file || file->version() != version_) return false;
   unsigned char piece[kFeedBytes];
   const std::size_t n = file->read_at(fed_, piece, sizeof piece);
   if (n == 0 || mpg123_feed(mh_, piece, n) != MPG123_OK) return false;

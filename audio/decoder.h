@@ -3,7 +3,8 @@
 // The file is read as decoding proceeds, a small piece at a time, so that a
 // playback holds no more of it than that piece, however long the file. Each
 // piece opens the file anew and closes it again, so that many overlapping
-// playbacks hold no file descriptors; a file that is replaced meanwhile, or
+// playbacks hold no file descriptors; a file that is replaced meanwhile,
+// rewritten in place (its size or its times differ from the first open), or
 // stops being a regular file, ends the stream there. Only a regular file of
 // bounded size is opened, and opening never waits. libmpg123 delivers stereo
 // float at the file's own rate; a linear resampler brings it to the output
@@ -39,14 +40,14 @@ class Mp3Decoder {
   int input_rate() const { return input_rate_; }
 
  private:
-  Mp3Decoder(std::filesystem::path path, engine::RegularFile::Identity identity, mpg123_handle* mh);
+  Mp3Decoder(std::filesystem::path path, engine::RegularFile::Version version, mpg123_handle* mh);
   bool start();
   bool feed_more();
   std::size_t decode(float* out, std::size_t frames);  // at the file's rate
 
   const std::filesystem::path path_;
-  const engine::RegularFile::Identity identity_;  // the file first opened, met again at every read
-  std::uint64_t fed_ = 0;                         // bytes of the file handed to libmpg123
+  const engine::RegularFile::Version version_;  // the file as first opened, met again at every read
+  std::uint64_t fed_ = 0;                       // bytes of the file handed to libmpg123
   mpg123_handle* mh_;
   int input_rate_ = 0;
   bool input_ended_ = false;

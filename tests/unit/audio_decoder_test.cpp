@@ -1,8 +1,10 @@
 // Decoding MP3 files into the output format, and the pieces under it: the
 // resampler and the sample ring.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +120,45 @@ TEST(Mp3Decoder, ReadsTheFileAsItPlays) {
   fs::rename(bad / "other.mp3", bad / "long.mp3");
   const std::size_t rest = decode_all(*replaced).size() / 2;
   EXPECT_LT(1000 + rest, all_frames / 2);
+}
+
+// A file rewritten in place keeps its inode, so its size and its times tell
+// that it changed: the stream ends after the piece read before, and none of
+// the new sound is mixed in.
+TEST(Mp3Decoder, AFileRewrittenInPlaceEndsTheStream) {
+  BadFiles bad;
+  std::ifstream in(kSine, std::ios::binary);
+  const std::string sine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto sines = [&](int n) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) bytes += sine;
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    int copies;               // of the sine, written over the 20 s file
+    bool later_modification;  // its modification time set a second on, as a save a second later does
+  } cases[] = {{"a longer sound copied onto it", 60, false}, {"the same length saved again", 40, true}};
+  for (const Case& c : cases) {
+    const fs::path file = bad / "long.mp3";
+    std::ofstream(file, std::ios::binary) << sines(40);
+    const fs::file_time_type modified = fs::last_write_time(file);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    auto decoder = audio::Mp3Decoder::open(file);
+    ASSERT_NE(decoder, nullptr) << c.what;
+    std::vector<float> some(1000 * audio::kOutputChannels);
+    ASSERT_EQ(decoder->read(some.data(), 1000), 1000u) << c.what;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << sines(c.copies);
+    if (c.later_modification) fs::last_write_time(file, modified + std::chrono::seconds(1));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino) << c.what << ": rewritten in place";
+
+    const std::size_t rest = decode_all(*decoder).size() / 2;
+    EXPECT_LT(1000 + rest, 3 * audio::kOutputRate) << c.what << ": no more than the piece read before";
+  }
 }
 
 TEST(Mp3Decoder, ATruncatedFileDecodesWhatIsThere) {
