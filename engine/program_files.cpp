@@ -86,11 +86,12 @@ std::optional<RegularFile> RegularFile::open(const std::filesystem::path& path, 
   }
   if (const BeforeReadingHook hook = before_reading_hook.load(std::memory_order_acquire)) hook(path);
   // Opening the handle's entry in /proc opens the file the handle refers to,
-  // whatever the name leads to by now.
+  // whatever the name leads to by now. (The entry is missing only when /proc
+  // is not mounted.)
   const std::string through_handle = "/proc/self/fd/" + std::to_string(handle.fd);
   const int fd = ::open(through_handle.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = errno == ENOENT ? "cannot be opened without /proc" : std::strerror(errno);
     return std::nullopt;
   }
   struct stat opened {};
