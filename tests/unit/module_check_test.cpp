@@ -132,4 +132,22 @@ classes:
   EXPECT_EQ(problems, (std::vector<std::string>{"Content/c.yaml:6: class main: sound \"/tmp/x.mp3\" is an absolute name"}));
 }
 
+// A NUL cuts the name short where the system reads it; the check shows it
+// as \0.
+TEST(ModuleCheck, ReportsMediaNamesHoldingANul) {
+  auto problems = check(R"(module: c
+root: main
+classes:
+  main:
+    picture: [{image: "img/a\0.png", box: [0, 0, 10, 10]}]
+    scripts:
+      1: [{play_sound: "snd/a\0.mp3"}]
+)");
+  std::sort(problems.begin(), problems.end());
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          R"(Content/c.yaml:5: class main: image "img/a\0.png" holds a NUL character)",
+                          R"(Content/c.yaml:7: class main: sound "snd/a\0.mp3" holds a NUL character)",
+                      }));
+}
+
 }  // namespace
