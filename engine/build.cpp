@@ -110,14 +110,14 @@ Step set_position(const std::string& on, std::optional<NumberSource> x, std::opt
   return s;
 }
 
-Step wire(const std::string& control, const std::string& event, const std::string& handler) {
+Step wire(const std::string& control, Event event, const std::string& handler) {
   Step s = op(Op::Wire, control);
   s.event = event;
   s.handler = handler;
   return s;
 }
 
-Step wire_window(const std::string& event, const std::string& handler) {
+Step wire_window(Event event, const std::string& handler) {
   Step s = op(Op::WireWindow);
   s.event = event;
   s.handler = handler;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/picture.h"
 #include "engine/value.h"
 
@@ -71,7 +72,7 @@ struct Step {
   std::string path;      // the object addressed ("" = self)
   std::string label;     // jump destination, when by label
   int frame = 0;         // jump destination, when by number
-  std::string event;
+  Event event = Event::Click;  // Wire, WireWindow
   std::string handler;
   std::string file;                  // PlaySound: the sound file
   std::string field;                 // the field a step reads or writes

@@ -192,7 +192,7 @@ JumpButton read_jump_button_keys(const engine::yaml::Node& entry, const JumpButt
 void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out) {
   if (j.on.empty() && !j.to.label.empty()) b.require_label(j.to.label, j.to_node);
   place_button(b, j.spec, out, j.style);
-  b.step(j.frame, engine::build::wire(j.spec.instance, "click", j.handler));
+  b.step(j.frame, engine::build::wire(j.spec.instance, engine::Event::Click, j.handler));
   b.handler(j.handler, j.play ? engine::build::goto_and_play(j.to, j.on) : engine::build::goto_and_stop(j.to, j.on));
 }
 

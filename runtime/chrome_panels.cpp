@@ -69,9 +69,9 @@ std::shared_ptr<engine::ClassDef> panel_class(const PanelForm& p) {
   b.place(p.open_button, p.icon, 1, 1, 0, 0);
   b.place(p.close_button, "chrome_close_button", 2, 2, 252, -296);
   if (p.loader) b.place("loader_1", "chrome_loader_slot", 1, 2, 0, -250);
-  b.step(1, make::wire(p.open_button, "click", p.open_handler));
+  b.step(1, make::wire(p.open_button, engine::Event::Click, p.open_handler));
   b.step(1, make::stop());
-  b.step(2, make::wire(p.close_button, "click", p.close_handler));
+  b.step(2, make::wire(p.close_button, engine::Event::Click, p.close_handler));
   b.step(2, make::stop());
   b.handler(p.open_handler, make::goto_and_play(p.labelled ? make::label("la3") : make::frame(2)));
   if (*p.sibling) b.handler(p.open_handler, make::goto_and_stop(make::frame(1), "parent." + std::string(p.sibling)));

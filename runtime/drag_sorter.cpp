@@ -61,8 +61,8 @@ void build_setup(ClassBuilder& b, const DragPlan& p, engine::KindOutput& out) {
       b.step(p.setup, make::set_number(home + "Y", make::y_of(it.child.name)));
     }
   for (auto& it : p.items) {
-    b.step(p.setup, make::wire(it.child.name, "press", p.press));
-    b.step(p.setup, make::wire(it.child.name, "release", snapping ? "stopit" : it.release));
+    b.step(p.setup, make::wire(it.child.name, engine::Event::Press, p.press));
+    b.step(p.setup, make::wire(it.child.name, engine::Event::Release, snapping ? "stopit" : it.release));
     if (!snapping) b.step(p.setup, make::hand_cursor(it.child.name));
   }
 }

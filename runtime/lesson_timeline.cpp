@@ -54,7 +54,7 @@ void add_scripts(make::ClassBuilder& b, const LessonPlan& p) {
       b.step(c.frame, make::set("amyExternalSound_" + c.field, c.file));
       b.step(c.frame, make::play_sound(c.file, "myChannel_" + c.field));
     }
-  for (auto& w : p.wirings) b.step(w.frame, make::wire(w.control, "click", w.handler));
+  for (auto& w : p.wirings) b.step(w.frame, make::wire(w.control, engine::Event::Click, w.handler));
   if (p.start_stop) b.step(7, make::stop());
   for (auto& s : p.slides)
     if (s.stop && !s.stop_first) b.step(*s.stop, make::stop());

@@ -93,12 +93,12 @@ std::vector<std::pair<std::string, engine::Script>> navigator_handlers(const Les
 }
 
 engine::Script setup_steps(const LessonPlan& p) {
-  engine::Script s = {make::fullscreen(), make::wire("start", "click", "fl_ClickToGoToAndPlayFromFrame_5")};
+  engine::Script s = {make::fullscreen(), make::wire("start", engine::Event::Click, "fl_ClickToGoToAndPlayFromFrame_5")};
   for (std::string c : {"reloadBtn", "nxt_btn", "pre_btn"}) {
     s.push_back(make::hand_cursor(c));
-    s.push_back(make::wire(c, "over", c + "_over"));
-    s.push_back(make::wire(c, "out", c + "_out"));
-    s.push_back(make::wire(c, "click", c + "_click"));
+    s.push_back(make::wire(c, engine::Event::Over, c + "_over"));
+    s.push_back(make::wire(c, engine::Event::Out, c + "_out"));
+    s.push_back(make::wire(c, engine::Event::Click, c + "_click"));
   }
   s.push_back(make::stop());
   s.push_back(make::set("slide_jamping", 0.0));

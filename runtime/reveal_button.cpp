@@ -79,7 +79,7 @@ using Wiring = std::map<int, engine::Script>;
 // it.
 void wire_button(Wiring& wiring, const PanelButton& button) {
   auto wire_one = [&](int frame, const std::string& h, bool with_flag) {
-    wiring[frame].push_back(make::wire(button.name(), "click", h));
+    wiring[frame].push_back(make::wire(button.name(), engine::Event::Click, h));
     if (with_flag) wiring[frame].push_back(make::set(button.sound.flag, true));
   };
   bool two = !button.sound_handler.empty();

@@ -59,7 +59,7 @@ std::vector<std::pair<std::string, engine::Script>> tab_handlers(const LessonPla
 engine::Script tab_setup_steps(const LessonPlan& p) {
   engine::Script out;
   for (auto& [tab, y] : p.tabs.wiring_marks) out.push_back(mark(tab, y));
-  for (auto& tab : p.tabs.wired) out.push_back(make::wire(tab, "click", tab_handler(tab)));
+  for (auto& tab : p.tabs.wired) out.push_back(make::wire(tab, engine::Event::Click, tab_handler(tab)));
   return out;
 }
 

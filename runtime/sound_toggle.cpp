@@ -64,10 +64,10 @@ void build_switch(ClassBuilder& b, const TogglePlan& p, engine::KindOutput& out)
   place_button(b, p.pause.spec, out, "pause");
   place_button(b, p.play.spec, out, "play");
   // The sound handler of the sound-button form runs before the move.
-  if (!p.sound_handler.empty()) b.step(1, make::wire(p.pause.spec.instance, "click", p.sound_handler));
-  b.step(1, make::wire(p.pause.spec.instance, "click", p.pause.handler));
+  if (!p.sound_handler.empty()) b.step(1, make::wire(p.pause.spec.instance, engine::Event::Click, p.sound_handler));
+  b.step(1, make::wire(p.pause.spec.instance, engine::Event::Click, p.pause.handler));
   b.step(1, make::stop());
-  b.step(2, make::wire(p.play.spec.instance, "click", p.play.handler));
+  b.step(2, make::wire(p.play.spec.instance, engine::Event::Click, p.play.handler));
   b.step(2, make::stop());
   b.handler(p.pause.handler, make::goto_and_play(make::frame(2)));
   b.handler(p.play.handler, make::goto_and_play(make::frame(1)));

@@ -39,9 +39,9 @@ PadPlan read_pad(const std::string& name, const engine::yaml::Node& e) {
 // coordinates are used as they are in the layer.
 void build_strokes(ClassBuilder& b, const PadPlan& p) {
   b.step(1, make::set("isDrawingReady", false));
-  b.step(1, make::wire_window("press", "onDrawReady"));
-  b.step(1, make::wire_window("release", "onDrawStop"));
-  b.step(1, make::wire_window("move", "onDraw"));
+  b.step(1, make::wire_window(engine::Event::Press, "onDrawReady"));
+  b.step(1, make::wire_window(engine::Event::Release, "onDrawStop"));
+  b.step(1, make::wire_window(engine::Event::Move, "onDraw"));
   b.handler("onDrawReady", make::set_number("startX", make::mouse_x()));
   b.handler("onDrawReady", make::set_number("startY", make::mouse_y()));
   b.handler("onDrawReady", make::set("isDrawingReady", true));

@@ -106,7 +106,7 @@ class Builder {
     place(name, button(caption, w, h, size), frame, frame, x, y);
     std::string handler = "go_" + to;
     if (!root_.has_handler(handler)) root_.handler(handler, make::goto_and_stop(make::label(to)));
-    wirings_[frame].push_back(make::wire(name, "click", handler));
+    wirings_[frame].push_back(make::wire(name, engine::Event::Click, handler));
   }
 
   void finish_frame(int frame) {
