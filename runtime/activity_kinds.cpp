@@ -45,26 +45,26 @@ Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_st
   return c;
 }
 
-void ClassBuilder::cue(const Cue& c) {
+void KindClass::cue(const Cue& c) {
   namespace b = engine::build;
   if (c.stop_all_before) step(c.frame - 1, b::stop_all());
   step(c.frame, b::set("amyExternalSound_" + c.number, c.file));
   step(c.frame, b::play_sound(c.file, "myChannel_" + c.number));
 }
 
-void ClassBuilder::place(const std::string& instance, const std::string& cls, double x, double y, int from, int to) {
+void KindClass::place(const std::string& instance, const std::string& cls, double x, double y, int from, int to) {
   if (from) need_frames(from);
   if (to && to < kToEnd) need_frames(to);
   if (from) def_.place(instance, cls, from, to, x, y);
   else def_.place(instance, cls, 1, 1000000, x, y);
 }
 
-void ClassBuilder::finish(engine::KindOutput& out) {
+void KindClass::finish(engine::KindOutput& out) {
   for (auto& [l, f] : labels_) def_.label(l, f);
   out.add_class(def_.finish());
 }
 
-void ClassBuilder::finish(const engine::yaml::Node& entry, engine::KindOutput& out) {
+void KindClass::finish(const engine::yaml::Node& entry, engine::KindOutput& out) {
   def_.line(engine::line_of(entry));
   if (engine::yaml::Node f = entry["frames"]) {
     int want = whole_of(f, "frames", 1);
@@ -139,11 +139,11 @@ ButtonSpec button_of(const engine::yaml::Node& n, const std::string& instance, c
   return s;
 }
 
-void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style) {
+void place_button(KindClass& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style) {
   std::string cls = s.cls;
   if (cls.empty()) {
     cls = b.name() + "__" + s.instance;
-    ClassBuilder btn(cls, true);
+    KindClass btn(cls, true);
     btn.picture(activity_pictures::button(s.caption, s.w, s.h, style, "up"));
     btn.over(activity_pictures::button(s.caption, s.w, s.h, style, "over"));
     btn.down(activity_pictures::button(s.caption, s.w, s.h, style, "down"));
@@ -189,7 +189,7 @@ JumpButton read_jump_button_keys(const engine::yaml::Node& entry, const JumpButt
   return read_jump(entry, d, false);
 }
 
-void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out) {
+void wire_jump_button(KindClass& b, const JumpButton& j, engine::KindOutput& out) {
   if (j.on.empty() && !j.to.label.empty()) b.require_label(j.to.label, j.to_node);
   place_button(b, j.spec, out, j.style);
   b.step(j.frame, engine::build::wire(j.spec.instance, engine::Event::Click, j.handler));

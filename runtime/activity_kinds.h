@@ -42,11 +42,11 @@ struct Cue {
 };
 Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_stop_all);
 
-// A class under construction, with the module entry's own keys merged in
-// when it is finished.
-class ClassBuilder {
+// A kind's class under construction, with the module entry's own keys
+// merged in when it is finished.
+class KindClass {
  public:
-  explicit ClassBuilder(std::string name, bool button = false)
+  explicit KindClass(std::string name, bool button = false)
       : def_(std::move(name), button ? engine::ClassType::Button : engine::ClassType::Clip) {}
 
   const std::string& name() const { return def_.name(); }
@@ -92,7 +92,7 @@ struct ButtonSpec {
 ButtonSpec button_of(const engine::yaml::Node& n, const std::string& instance, const std::string& default_caption,
                      double w, double h);
 // Places the button in `b`, adding a default button class when it has none.
-void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style = "plain");
+void place_button(KindClass& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style = "plain");
 
 // A button whose click jumps a timeline (the clip's own, or its parent's
 // with on: parent) to a label or frame and plays or stops it. The entry's
@@ -124,7 +124,7 @@ JumpButton read_jump_button(const engine::yaml::Node& n, const JumpButtonDefault
 // action and frames there are the kind's, not the button's.
 JumpButton read_jump_button_keys(const engine::yaml::Node& entry, const JumpButtonDefaults& d);
 // Places the button, wires its click on its frame and writes its handler.
-void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out);
+void wire_jump_button(KindClass& b, const JumpButton& j, engine::KindOutput& out);
 
 // Handler families number their members: "fl_ClickToPlayStopSound_2" has the
 // suffix "_2", which its flag and slot share.
