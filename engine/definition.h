@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/frame_run.h"
 #include "engine/picture.h"
 #include "engine/value.h"
 
@@ -104,13 +105,11 @@ void for_each_nested(S& step, F&& f) {
 enum class ClassType { Clip, Button };
 
 // A child of a timeline: a run of its parent's frames, not a name.
-struct Placement {
+struct Placement : FrameRun {
   std::string instance;
   std::string class_name;
-  int from = 1, to = 1;
   double x = 0, y = 0;
   int line = 0;
-  bool holds(int frame) const { return frame >= from && frame <= to; }
 };
 
 struct TimelineSound {

@@ -21,8 +21,6 @@ void register_activity_kinds(engine::KindRegistry& kinds);
 
 namespace activity {
 
-constexpr int kToEnd = 100000;  // a placement that runs to the clip's last frame
-
 // A jump destination: a plain whole number is a frame, anything else a label.
 engine::build::Destination destination_of(const engine::yaml::Node& n, const std::string& what);
 
@@ -52,7 +50,6 @@ class KindClass {
   const std::string& name() const { return def_.name(); }
   void need_frames(int f) { def_.need_frames(f); }
   int frames() const { return def_.frames(); }
-  void label(const std::string& name, int frame) { labels_[name] = frame; need_frames(frame); }
   // A label the kind jumps to must exist once the module's labels are merged.
   void require_label(const std::string& label, const engine::yaml::Node& at) { required_.emplace_back(label, at); }
   // Appends one step to the script of `frame`.
@@ -75,7 +72,6 @@ class KindClass {
 
  private:
   engine::build::ClassBuilder def_;
-  std::map<std::string, int> labels_;
   std::vector<std::pair<std::string, engine::yaml::Node>> required_;
 };
 
