@@ -38,6 +38,17 @@ Step jump(Op o, const Destination& to, const std::string& on) {
   return s;
 }
 
+// A shape in a box, filled and outlined.
+Shape boxed(ShapeType type, const Rect& box, Color fill, Color stroke, double width) {
+  Shape s;
+  s.type = type;
+  s.x = box.x, s.y = box.y, s.w = box.w, s.h = box.h;
+  s.fill = fill;
+  s.stroke = stroke;
+  s.stroke_width = width;
+  return s;
+}
+
 void stamp(Script& script, int line) {
   for (auto& s : script) {
     if (!s.line) s.line = line;
@@ -214,31 +225,18 @@ Color colour(const std::string& hex) {
 }
 
 Shape rect(const RectSpec& spec) {
-  Shape s;
-  s.type = ShapeType::Rect;
-  s.x = spec.box.x, s.y = spec.box.y, s.w = spec.box.w, s.h = spec.box.h;
-  s.fill = spec.fill;
-  s.stroke = spec.stroke;
-  s.stroke_width = spec.width;
+  Shape s = boxed(ShapeType::Rect, spec.box, spec.fill, spec.stroke, spec.width);
   s.radius = spec.radius;
   return s;
 }
 
 Shape ellipse(const EllipseSpec& spec) {
-  Shape s;
-  s.type = ShapeType::Ellipse;
-  s.x = spec.box.x, s.y = spec.box.y, s.w = spec.box.w, s.h = spec.box.h;
-  s.fill = spec.fill;
-  s.stroke = spec.stroke;
-  s.stroke_width = spec.width;
-  return s;
+  return boxed(ShapeType::Ellipse, spec.box, spec.fill, spec.stroke, spec.width);
 }
 
 Shape text(const TextSpec& spec) {
-  Shape s;
-  s.type = ShapeType::Text;
+  Shape s = boxed(ShapeType::Text, spec.box, 0, 0, 1);
   s.text = spec.words;
-  s.x = spec.box.x, s.y = spec.box.y, s.w = spec.box.w, s.h = spec.box.h;
   s.font_size = spec.size;
   s.color = spec.color;
   s.bold = spec.bold;
