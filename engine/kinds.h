@@ -41,7 +41,8 @@ class KindOutput {
   // A class entry of the module or of the runtime's data, plain or of
   // another kind (expanded in turn).
   virtual void add_class(const std::string& name, const yaml::Node& entry) = 0;
-  // A class the kind built; the module's own entry of that name wins.
+  // A class the kind built, finished (and so checked) by a class builder;
+  // the module's own entry of that name wins.
   virtual void add_class(std::shared_ptr<ClassDef> cls) = 0;
   // Reading what a plain class entry says, with the reader's own checks.
   virtual Picture read_picture(const yaml::Node& node) = 0;
