@@ -150,18 +150,18 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     check_keys(a, {"control", "event", "handler"}, "wire");
     s.op = Op::Wire;
     s.path = text_of(a["control"], "control");
-    s.event = text_of(a["event"], "event");
+    auto e = parse_event(text_of(a["event"], "event"));
     s.handler = text_of(a["handler"], "handler");
-    auto e = parse_event(s.event);
     if (!e || *e == Event::Move) throw ReadError(line_of(a["event"]), "a control's event is click, press, release, over or out");
+    s.event = *e;
   } else if (op == "wire_window") {
     check_keys(a, {"event", "handler"}, "wire_window");
     s.op = Op::WireWindow;
-    s.event = text_of(a["event"], "event");
+    auto e = parse_event(text_of(a["event"], "event"));
     s.handler = text_of(a["handler"], "handler");
-    auto e = parse_event(s.event);
     if (!e || (*e != Event::Press && *e != Event::Move && *e != Event::Release))
       throw ReadError(line_of(a["event"]), "a window event is press, move or release");
+    s.event = *e;
   } else if (op == "play_sound") {
     s.op = Op::PlaySound;
     if (a.IsMap()) {

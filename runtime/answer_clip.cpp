@@ -31,7 +31,7 @@ engine::Picture picture_of(const engine::yaml::Node& e, int last) {
 void expand_answer(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   check_keys(e, with_common({"stop", "mark", "word", "cue"}), "answer_clip " + name);
   AnswerClipPlan p = read_answer_clip(e);
-  ClassBuilder b(name);
+  KindClass b(name);
   build_answer_clip(b, p);
   b.finish(e, out);
 }
@@ -39,7 +39,7 @@ void expand_answer(const std::string& name, const engine::yaml::Node& e, engine:
 void expand_step(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   check_keys(e, with_common({"jump", "to", "wait", "stop_parent", "mark", "word", "cue"}), "step_clip " + name);
   if (!e["jump"] || !e["to"]) fail(e, "step_clip " + name + " needs jump (its frame) and to (the parent's label)");
-  ClassBuilder b(name);
+  KindClass b(name);
   int jump = whole_of(e["jump"], "jump", 2);
   make::Destination to = destination_of(e["to"], "to");
   bool wait = e["wait"] ? flag_of(e["wait"], "wait") : true;
@@ -70,7 +70,7 @@ AnswerClipPlan read_answer_clip(const engine::yaml::Node& n) {
   return p;
 }
 
-void build_answer_clip(ClassBuilder& b, const AnswerClipPlan& p) {
+void build_answer_clip(KindClass& b, const AnswerClipPlan& p) {
   b.step(1, make::stop());
   if (p.cue) b.cue(*p.cue);
   b.step(p.stop, make::stop());

@@ -26,7 +26,7 @@ JumpPlan read_jump_plan(const std::string& name, const engine::yaml::Node& e) {
 
 void expand_jump(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   JumpPlan p = read_jump_plan(name, e);
-  ClassBuilder b(name);
+  KindClass b(name);
   wire_jump_button(b, p.button, out);
   if (p.stop) b.step(p.button.frame, make::stop());
   b.finish(e, out);

@@ -55,7 +55,7 @@ ScenePlan read_scene(const std::string& name, const engine::yaml::Node& e) {
 
 void expand_scene(const std::string& name, const engine::yaml::Node& e, engine::KindOutput& out) {
   ScenePlan p = read_scene(name, e);
-  ClassBuilder b(name);
+  KindClass b(name);
   b.need_frames(p.stop);
   if (p.stop_all_first) b.step(1, make::stop_all());
   if (p.start) {

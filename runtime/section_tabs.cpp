@@ -16,8 +16,9 @@ engine::Step mark(const std::string& tab, double y) {
 }
 
 engine::Picture tab_picture(const std::string& fill, const std::string& caption) {
-  return {make::rect(0, 0, 68, 30, make::colour(fill), make::colour("#1f6fb2"), 1.5, 6),
-          make::text(caption, 2, 6, 64, 20, 12, make::colour("#123a5e"), true)};
+  return {make::rect({.box = {0, 0, 68, 30}, .fill = make::colour(fill), .stroke = kLessonEdge, .width = 1.5,
+                      .radius = 6}),
+          make::text({.words = caption, .box = {2, 6, 64, 20}, .size = 12, .color = kLessonInk, .bold = true})};
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ std::vector<std::pair<std::string, engine::Script>> tab_handlers(const LessonPla
 engine::Script tab_setup_steps(const LessonPlan& p) {
   engine::Script out;
   for (auto& [tab, y] : p.tabs.wiring_marks) out.push_back(mark(tab, y));
-  for (auto& tab : p.tabs.wired) out.push_back(make::wire(tab, "click", tab_handler(tab)));
+  for (auto& tab : p.tabs.wired) out.push_back(make::wire(tab, engine::Event::Click, tab_handler(tab)));
   return out;
 }
 

@@ -126,6 +126,15 @@ TEST(ModuleReader, RejectsMissingRootAndUnknownTopKeys) {
   EXPECT_EQ(r.errors[0].rfind("Content/t.yaml:3: ", 0), 0u) << r.errors[0];
 }
 
+// One fault, one message: a class that failed is not reported again as the
+// missing root.
+TEST(ModuleReader, AFailedRootClassIsReportedOnce) {
+  for (const char* body : {"    frames: 0\n", "    frames: 1\n  main:\n    frames: 2\n", "    colour: red\n"}) {
+    auto r = read(std::string(kHead) + body);
+    ASSERT_EQ(r.errors.size(), 1u) << body << r.errors.back();
+  }
+}
+
 // Hostile input: an error, never a crash, a hang or a blow-up.
 std::string repeat(const std::string& s, int n) {
   std::string out;
