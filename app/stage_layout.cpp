@@ -1,0 +1,194 @@
+#include "app/stage_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+// One object as drawn: its own shapes and everything inside it are the
+// items [begin, end) of the drawing, in order.
+struct DrawnObject {
+  const engine::Object* object;
+  const engine::Picture* picture;  // the picture drawn (a button's up face)
+  size_t begin, end;
+  int parent;  // index in the drawn objects, -1 for the root
+  bool covers;  // a control or a mark
+};
+
+struct Drawing {
+  std::vector<DrawnObject> objects;
+  std::vector<draw::InkItem> items;
+  std::vector<int> owner;  // per item: the drawn object it belongs to
+};
+
+Drawing drawing_of(const engine::Object& root) {
+  Drawing d;
+  std::function<void(const engine::Object&, engine::Point, int)> walk = [&](const engine::Object& o, engine::Point at,
+                                                                          int parent) {
+    if (!o.visible || o.removed) return;
+    at = {at.x + o.x, at.y + o.y};
+    int me = static_cast<int>(d.objects.size());
+    bool covers = parent >= 0 && (o.takes_mouse() || is_mark_class(*o.def));
+    d.objects.push_back({&o, &o.def->picture, d.items.size(), 0, parent, covers});
+    for (auto& shape : o.def->picture)
+      if (shape.shows_on(o.frame)) d.items.push_back({&shape, nullptr, at.x, at.y}), d.owner.push_back(me);
+    for (auto& stroke : o.layer) d.items.push_back({nullptr, &stroke, at.x, at.y}), d.owner.push_back(me);
+    for (auto& c : o.children) walk(*c, at, me);
+    d.objects[me].end = d.items.size();
+  };
+  engine::Point origin = root.parent ? root.parent->stage_position() : engine::Point{};
+  walk(root, origin, -1);
+  return d;
+}
+
+std::string first_words(const std::string& text) {
+  constexpr size_t kShown = 28;
+  std::string flat;
+  for (char c : text) flat += (c == '\n' || c == '\t') ? ' ' : c;
+  if (flat.size() <= kShown) return "\"" + flat + "\"";
+  size_t cut = flat.rfind(' ', kShown);
+  if (cut == std::string::npos || cut < kShown / 2) {
+    cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(flat[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 letters
+  }
+  return "\"" + flat.substr(0, cut) + "…\"";
+}
+
+std::string name_of(const engine::Object& o) {
+  std::string path = o.path();
+  return path.empty() ? o.def->name : path;
+}
+
+// The line of the module file that places the object or defines its class,
+// or failing both (a kind's own placement) the nearest such line above it.
+int line_of(const engine::Object& o, bool class_first) {
+  for (const engine::Object* a = &o; a; a = a->parent) {
+    int placed = a->parent && a->placement_index >= 0 ? a->parent->def->placements[a->placement_index].line : 0;
+    int defined = a->def->line;
+    int first = class_first ? defined : placed, second = class_first ? placed : defined;
+    if (first) return first;
+    if (second) return second;
+  }
+  return 0;
+}
+
+std::string px(double by) { return std::to_string(static_cast<long>(std::ceil(by))) + " px"; }
+
+// How far a box passes another's edges, side by side; empty when it stays
+// within them (to the slack).
+std::string overflow(const engine::Rect& ink, const engine::Rect& within) {
+  std::vector<std::string> sides;
+  auto side = [&](double by, const char* name) {
+    if (by > kEdgeSlack) sides.push_back(px(by) + " " + name);
+  };
+  side(within.x - ink.x, "left");
+  side(ink.x + ink.w - (within.x + within.w), "right");
+  side(within.y - ink.y, "top");
+  side(ink.y + ink.h - (within.y + within.h), "bottom");
+  std::string out;
+  for (size_t i = 0; i < sides.size(); ++i) out += (i ? ", " : "") + sides[i];
+  return out;
+}
+
+// The panel of a text: the last rectangle before it in its picture that
+// holds the centre of its box, in the owner's coordinates.
+const engine::Shape* panel_of(const engine::Picture& picture, const engine::Shape& text, int frame) {
+  double cx = text.x + text.w / 2, cy = text.y + text.h / 2;
+  const engine::Shape* panel = nullptr;
+  for (auto& s : picture) {
+    if (&s == &text) break;
+    if (s.type == engine::ShapeType::Rect && s.shows_on(frame) && !s.bounds().empty() && s.bounds().contains(cx, cy))
+      panel = &s;
+  }
+  return panel;
+}
+
+struct Text {
+  size_t item;
+  engine::Rect ink;
+  draw::PixelBox pixels;
+};
+
+}  // namespace
+
+bool is_mark_class(const engine::ClassDef& def) {
+  if (def.type != engine::ClassType::Clip) return false;
+  if (def.name == "blink_hint") return true;
+  auto first = def.scripts.find(1);
+  bool waits = first != def.scripts.end() && !first->second.empty() && first->second.front().op == engine::Op::Stop;
+  return waits && def.frames > 1 && !def.picture.empty() && engine::picture_bounds(def.picture, 1).empty();
+}
+
+std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::InkMasks& ink) {
+  Drawing d = drawing_of(root);
+  std::vector<LayoutFault> faults;
+  const engine::Rect stage{0, 0, engine::kStageWidth, engine::kStageHeight};
+
+  std::vector<Text> texts;
+  for (size_t i = 0; i < d.items.size(); ++i) {
+    const engine::Shape* s = d.items[i].shape;
+    if (!s || s->type != engine::ShapeType::Text) continue;
+    engine::Rect r = ink.bounds(d.items[i]);
+    if (r.empty()) continue;
+    texts.push_back({i, r, draw::pixels_of(r)});
+    const engine::Object& owner = *d.objects[d.owner[i]].object;
+    std::string words = first_words(s->text) + " of " + name_of(owner);
+    if (std::string off = overflow(r, stage); !off.empty())
+      faults.push_back({line_of(owner, true), words + " runs off the stage (" + off + ")"});
+    else if (const engine::Shape* panel = panel_of(*d.objects[d.owner[i]].picture, *s, owner.frame)) {
+      engine::Rect p = panel->bounds();
+      engine::Point at = {d.items[i].x, d.items[i].y};
+      if (std::string out = overflow(r, {at.x + p.x, at.y + p.y, p.w, p.h}); !out.empty())
+        faults.push_back({line_of(owner, true), words + " runs out of its panel (" + out + ")"});
+    }
+  }
+
+  for (size_t c = 0; c < d.objects.size(); ++c) {
+    const DrawnObject& cover = d.objects[c];
+    if (!cover.covers) continue;
+    // Its ink: all it draws but what the controls and marks inside it draw.
+    std::vector<size_t> own;
+    for (size_t i = cover.begin; i < cover.end;) {
+      int o = d.owner[i];
+      if (o != static_cast<int>(c) && d.objects[o].covers && d.objects[o].begin == i) {
+        i = d.objects[o].end;
+        continue;
+      }
+      own.push_back(i++);
+    }
+    if (own.empty()) continue;
+    std::vector<engine::Rect> boxes;
+    engine::Rect all;
+    for (size_t i : own) {
+      boxes.push_back(ink.bounds(d.items[i]));
+      all = all.united(boxes.back());
+    }
+    draw::PixelBox cover_pixels = draw::pixels_of(all);
+    for (const Text& t : texts) {
+      if (t.item >= cover.begin) break;  // drawn above it, or inside it
+      draw::PixelBox box = draw::intersection(t.pixels, cover_pixels);
+      if (box.empty()) continue;
+      std::vector<draw::InkItem> over;
+      for (size_t k = 0; k < own.size(); ++k)
+        if (!draw::intersection(draw::pixels_of(boxes[k]), box).empty()) over.push_back(d.items[own[k]]);
+      long covered = ink.overlap({d.items[t.item]}, over, box);
+      if (covered <= kMaxCoveredPixels) continue;
+      const engine::Object& owner = *d.objects[d.owner[t.item]].object;
+      // A control stacked on another that it hides wholly: only the top
+      // one shows, whole and readable.
+      bool stacked = cover.object->takes_mouse() && owner.takes_mouse() && covered == ink.ink({d.items[t.item]}, t.pixels);
+      if (stacked) continue;
+      std::ostringstream what;
+      what << name_of(*cover.object) << " covers " << first_words(d.items[t.item].shape->text) << " of "
+           << name_of(owner) << " (" << covered << " px)";
+      faults.push_back({line_of(*cover.object, false), what.str()});
+    }
+  }
+  return faults;
+}
+
+}  // namespace app
