@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/drop_targets.h"
 #include "app/headless_session.h"
 #include "app/stage_layout.h"
 #include "engine/file_module_source.h"
@@ -115,9 +116,10 @@ class ModuleWalk {
     session_.stage.show(module_);
   }
 
-  // Clicks every control of the slide once, in drawing order: the slide's
-  // own, not the root's buttons (tabs, navigator, start) nor what the root
-  // holds on all its frames (the chrome). False when there was none.
+  // Answers the slide: clicks every control of it once, in drawing order,
+  // but drops a drag item on its target. The slide's own controls, that is:
+  // not the root's buttons (tabs, navigator, start) nor what the root holds
+  // on all its frames (the chrome). False when there was none.
   bool answer() {
     engine::Object* r = root();
     std::vector<std::weak_ptr<engine::Object>> controls;
@@ -138,6 +140,11 @@ class ModuleWalk {
       double x = b.x + b.w / 2, y = b.y + b.h / 2;
       session_.player.pointer_move(x, y);
       session_.player.pointer_down(x, y);
+      if (engine::Object* target = drop_target_of(*c)) {
+        engine::Rect t = session_.player.bounds(*target);
+        x = t.x + t.w / 2, y = t.y + t.h / 2;
+        session_.player.pointer_move(x, y);
+      }
       session_.player.pointer_up(x, y);
       ticks(kAfterClick);
       clicked = true;
