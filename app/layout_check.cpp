@@ -21,6 +21,8 @@ namespace {
 // then it stands kAfterSettle frames more. After a click the page runs on
 // for kAfterClick frames.
 constexpr int kMaxSettle = 720, kAfterSettle = 12, kAfterClick = 24;
+// A slide of more controls than any lesson holds is answered in part.
+constexpr size_t kMaxAnswered = 256;
 
 // The pages a fault was seen on, in the order they were seen.
 struct Seen {
@@ -131,6 +133,7 @@ class ModuleWalk {
       }
       collect_controls(*child, controls);
     }
+    if (controls.size() > kMaxAnswered) controls.resize(kMaxAnswered);
     bool clicked = false;
     for (auto& weak : controls) {
       auto c = weak.lock();
