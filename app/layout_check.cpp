@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/drop_targets.h"
@@ -71,22 +71,28 @@ class ModuleWalk {
   }
 
   void settle() {
-    std::map<const engine::Object*, int> last;  // frame each playing timeline stood on
+    // The frame each playing timeline stood on at the last tick, and those
+    // that have come round since; only the timelines still placed are kept.
+    std::map<const engine::Object*, int> last;
     std::set<const engine::Object*> looped;
     for (int i = 0; i < kMaxSettle && root(); ++i) {
+      std::map<const engine::Object*, int> now;
+      std::set<const engine::Object*> still_looped;
       bool running = false;
       std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
         if (o.removed) return;
         if (o.playing && o.def->frames > 1) {
-          auto [at, fresh] = last.emplace(&o, o.frame);
-          if (!fresh && o.frame < at->second) looped.insert(&o);
-          at->second = o.frame;
-          running = running || !looped.count(&o);
+          now[&o] = o.frame;
+          auto before = last.find(&o);
+          if (looped.count(&o) || (before != last.end() && o.frame < before->second)) still_looped.insert(&o);
+          running = running || !still_looped.count(&o);
         }
         for (auto& c : o.children) walk(*c);
       };
       walk(*root());
       if (!running) break;
+      last = std::move(now);
+      looped = std::move(still_looped);
       session_.player.tick();
     }
     ticks(kAfterSettle);
@@ -166,10 +172,10 @@ class ModuleWalk {
   void look(const std::string& page) {
     if (!root()) return;
     for (auto& f : find_layout_faults(*root(), ink_)) {
-      auto it = std::find_if(seen_.begin(), seen_.end(),
-                             [&](const Seen& s) { return s.fault.line == f.line && s.fault.what == f.what; });
-      if (it == seen_.end()) seen_.push_back({f, {page}});
-      else if (std::find(it->pages.begin(), it->pages.end(), page) == it->pages.end()) it->pages.push_back(page);
+      auto [at, fresh] = index_.emplace(std::make_pair(f.line, f.what), seen_.size());
+      if (fresh) seen_.push_back({f, {}});
+      std::vector<std::string>& pages = seen_[at->second].pages;
+      if (pages.empty() || pages.back() != page) pages.push_back(page);
     }
   }
 
@@ -177,6 +183,7 @@ class ModuleWalk {
   std::string module_;
   draw::InkMasks& ink_;
   std::vector<Seen> seen_;
+  std::map<std::pair<int, std::string>, size_t> index_;  // a fault's place in seen_
   std::vector<std::string> load_errors_;
 };
 
