@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "app/drop_targets.h"
 #include "app/headless_session.h"
 #include "app/stage_layout.h"
 #include "engine/file_module_source.h"
@@ -20,6 +21,8 @@ namespace {
 // then it stands kAfterSettle frames more. After a click the page runs on
 // for kAfterClick frames.
 constexpr int kMaxSettle = 720, kAfterSettle = 12, kAfterClick = 24;
+// A slide of more controls than any lesson holds is answered in part.
+constexpr size_t kMaxAnswered = 256;
 
 // The pages a fault was seen on, in the order they were seen.
 struct Seen {
@@ -68,22 +71,28 @@ class ModuleWalk {
   }
 
   void settle() {
-    std::map<const engine::Object*, int> last;  // frame each playing timeline stood on
+    // The frame each playing timeline stood on at the last tick, and those
+    // that have come round since; only the timelines still placed are kept.
+    std::map<const engine::Object*, int> last;
     std::set<const engine::Object*> looped;
     for (int i = 0; i < kMaxSettle && root(); ++i) {
+      std::map<const engine::Object*, int> now;
+      std::set<const engine::Object*> still_looped;
       bool running = false;
       std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
         if (o.removed) return;
         if (o.playing && o.def->frames > 1) {
-          auto [at, fresh] = last.emplace(&o, o.frame);
-          if (!fresh && o.frame < at->second) looped.insert(&o);
-          at->second = o.frame;
-          running = running || !looped.count(&o);
+          now[&o] = o.frame;
+          auto before = last.find(&o);
+          if (looped.count(&o) || (before != last.end() && o.frame < before->second)) still_looped.insert(&o);
+          running = running || !still_looped.count(&o);
         }
         for (auto& c : o.children) walk(*c);
       };
       walk(*root());
       if (!running) break;
+      last = std::move(now);
+      looped = std::move(still_looped);
       session_.player.tick();
     }
     ticks(kAfterSettle);
@@ -115,9 +124,10 @@ class ModuleWalk {
     session_.stage.show(module_);
   }
 
-  // Clicks every control of the slide once, in drawing order: the slide's
-  // own, not the root's buttons (tabs, navigator, start) nor what the root
-  // holds on all its frames (the chrome). False when there was none.
+  // Answers the slide: clicks every control of it once, in drawing order,
+  // but drops a drag item on its target. The slide's own controls, that is:
+  // not the root's buttons (tabs, navigator, start) nor what the root holds
+  // on all its frames (the chrome). False when there was none.
   bool answer() {
     engine::Object* r = root();
     std::vector<std::weak_ptr<engine::Object>> controls;
@@ -129,6 +139,7 @@ class ModuleWalk {
       }
       collect_controls(*child, controls);
     }
+    if (controls.size() > kMaxAnswered) controls.resize(kMaxAnswered);
     bool clicked = false;
     for (auto& weak : controls) {
       auto c = weak.lock();
@@ -138,6 +149,11 @@ class ModuleWalk {
       double x = b.x + b.w / 2, y = b.y + b.h / 2;
       session_.player.pointer_move(x, y);
       session_.player.pointer_down(x, y);
+      if (engine::Object* target = drop_target_of(*c)) {
+        engine::Rect t = session_.player.bounds(*target);
+        x = t.x + t.w / 2, y = t.y + t.h / 2;
+        session_.player.pointer_move(x, y);
+      }
       session_.player.pointer_up(x, y);
       ticks(kAfterClick);
       clicked = true;
@@ -156,10 +172,10 @@ class ModuleWalk {
   void look(const std::string& page) {
     if (!root()) return;
     for (auto& f : find_layout_faults(*root(), ink_)) {
-      auto it = std::find_if(seen_.begin(), seen_.end(),
-                             [&](const Seen& s) { return s.fault.line == f.line && s.fault.what == f.what; });
-      if (it == seen_.end()) seen_.push_back({f, {page}});
-      else if (std::find(it->pages.begin(), it->pages.end(), page) == it->pages.end()) it->pages.push_back(page);
+      auto [at, fresh] = index_.emplace(std::make_pair(f.line, f.what), seen_.size());
+      if (fresh) seen_.push_back({f, {}});
+      std::vector<std::string>& pages = seen_[at->second].pages;
+      if (pages.empty() || pages.back() != page) pages.push_back(page);
     }
   }
 
@@ -167,6 +183,7 @@ class ModuleWalk {
   std::string module_;
   draw::InkMasks& ink_;
   std::vector<Seen> seen_;
+  std::map<std::pair<int, std::string>, size_t> index_;  // a fault's place in seen_
   std::vector<std::string> load_errors_;
 };
 

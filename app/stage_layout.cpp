@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 
@@ -107,6 +108,12 @@ const engine::Shape* panel_of(const engine::Picture& picture, const engine::Shap
   return panel;
 }
 
+// The grid that sorts texts by where they stand: cells of kCell stage
+// pixels.
+constexpr int kCell = 50;
+constexpr int kGridColumns = (static_cast<int>(engine::kStageWidth) + kCell - 1) / kCell;
+constexpr int kGridRows = (static_cast<int>(engine::kStageHeight) + kCell - 1) / kCell;
+
 struct Text {
   size_t item;
   engine::Rect ink;
@@ -147,6 +154,19 @@ std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::In
     }
   }
 
+  // The texts by the cells of a coarse grid their ink touches, so that a
+  // covering object meets only the texts near it.
+  std::vector<std::vector<size_t>> cells(kGridColumns * kGridRows);
+  auto for_cells = [&cells](const draw::PixelBox& b, auto&& f) {
+    if (b.empty()) return;
+    for (int row = b.y / kCell; row <= (b.y + b.h - 1) / kCell && row < kGridRows; ++row)
+      for (int col = b.x / kCell; col <= (b.x + b.w - 1) / kCell && col < kGridColumns; ++col)
+        f(cells[row * kGridColumns + col]);
+  };
+  for (size_t k = 0; k < texts.size(); ++k) for_cells(texts[k].pixels, [&](auto& cell) { cell.push_back(k); });
+  std::vector<size_t> met(texts.size(), SIZE_MAX);  // the covering object that last met each text
+  long budget = kMaxPairsPerPage;
+
   for (size_t c = 0; c < d.objects.size(); ++c) {
     const DrawnObject& cover = d.objects[c];
     if (!cover.covers) continue;
@@ -168,13 +188,25 @@ std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::In
       all = all.united(boxes.back());
     }
     draw::PixelBox cover_pixels = draw::pixels_of(all);
-    for (const Text& t : texts) {
+    std::vector<size_t> near;
+    for_cells(cover_pixels, [&](auto& cell) {
+      for (size_t k : cell)
+        if (met[k] != c) met[k] = c, near.push_back(k);
+    });
+    std::sort(near.begin(), near.end());  // in drawing order
+    for (size_t k : near) {
+      const Text& t = texts[k];
       if (t.item >= cover.begin) break;  // drawn above it, or inside it
       draw::PixelBox box = draw::intersection(t.pixels, cover_pixels);
       if (box.empty()) continue;
+      if (--budget < 0) {
+        faults.push_back({line_of(root, true), "the page is too crowded to check: more than " +
+                                                   std::to_string(kMaxPairsPerPage) + " texts meet controls or marks"});
+        return faults;
+      }
       std::vector<draw::InkItem> over;
-      for (size_t k = 0; k < own.size(); ++k)
-        if (!draw::intersection(draw::pixels_of(boxes[k]), box).empty()) over.push_back(d.items[own[k]]);
+      for (size_t j = 0; j < own.size(); ++j)
+        if (!draw::intersection(draw::pixels_of(boxes[j]), box).empty()) over.push_back(d.items[own[j]]);
       long covered = ink.overlap({d.items[t.item]}, over, box);
       if (covered <= kMaxCoveredPixels) continue;
       const engine::Object& owner = *d.objects[d.owner[t.item]].object;

@@ -32,6 +32,9 @@ namespace app {
 // smoothing of its glyphs.
 inline constexpr long kMaxCoveredPixels = 4;
 inline constexpr double kEdgeSlack = 1;
+// A page where more texts than this meet controls or marks is reported as
+// too crowded to check, rather than compared pair by pair.
+inline constexpr long kMaxPairsPerPage = 2000;
 
 struct LayoutFault {
   int line = 0;  // of the module file: the covering object, or the text's class

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/layout_check.h"
+#include "app/stage_layout.h"
 #include "tests/unit/hostile_files.h"
 
 namespace {
@@ -76,6 +77,23 @@ TEST(LayoutCheck, ReportsWhatMakesAPageUnreadableAndNothingOnACleanPage) {
     ASSERT_EQ(own.size(), 1u) << c.module << ":\n" << out.str();
     EXPECT_NE(own[0].find(c.reported), std::string::npos) << own[0];
   }
+}
+
+// Fifty buttons over fifty words: more pairs than a page is compared by.
+TEST(LayoutCheck, ReportsACrowdedPageOnceItHasComparedEnough) {
+  std::string file = "module: crowd\nroot: main\nclasses:\n  main:\n    picture:\n";
+  for (int i = 0; i < 50; ++i) file += "      - {text: \"word " + std::to_string(i) + "\", box: [100, 100, 200, 40], size: 20}\n";
+  file += "    place:\n";
+  for (int i = 0; i < 50; ++i) file += "      - {name: b" + std::to_string(i) + ", class: face, at: [100, 100]}\n";
+  file += "  face:\n    kind: button\n    picture:\n      - {rect: [0, 0, 200, 40], fill: \"#c0392b\"}\n";
+  hostile::Folder dir;
+  dir.write("Content/crowd.yaml", file);
+  std::ostringstream out;
+  int faults = app::check_layout_folder(dir / "Content", out);
+  std::vector<std::string> lines = lines_of(out.str());
+  ASSERT_EQ(lines.size(), static_cast<size_t>(app::kMaxPairsPerPage) + 1);
+  EXPECT_EQ(faults, static_cast<int>(lines.size()));
+  EXPECT_NE(lines.back().find("crowd, start screen: the page is too crowded to check"), std::string::npos) << lines.back();
 }
 
 TEST(LayoutCheck, RefusesAFolderThatIsNoProgramsContent) {
