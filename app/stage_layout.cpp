@@ -10,39 +10,63 @@ namespace app {
 
 namespace {
 
-// One object as drawn: its own shapes and everything inside it are the
-// items [begin, end) of the drawing, in order.
+// One object as drawn (a button with its up face): its own shapes and
+// everything inside it are the items [begin, end) of the drawing, in order.
 struct DrawnObject {
   const engine::Object* object;
-  const engine::Picture* picture;  // the picture drawn (a button's up face)
   size_t begin, end;
-  int parent;  // index in the drawn objects, -1 for the root
   bool covers;  // a control or a mark
 };
 
 struct Drawing {
   std::vector<DrawnObject> objects;
   std::vector<draw::InkItem> items;
-  std::vector<int> owner;  // per item: the drawn object it belongs to
+  std::vector<int> owner;                    // per item: the drawn object it belongs to
+  std::vector<const engine::Shape*> panel;  // per item: a text's panel, if any
 };
+
+// A text's panel is looked for among the rectangles just before it in its
+// picture, at most this many of them, so a picture of many rectangles and
+// texts costs what its size does.
+constexpr size_t kPanelLookBack = 64;
+
+// The panel of a text among the rectangles drawn before it in its picture:
+// the last one that holds the centre of its box.
+const engine::Shape* panel_of(const engine::Shape& text, const std::vector<const engine::Shape*>& rects) {
+  double cx = text.x + text.w / 2, cy = text.y + text.h / 2;
+  size_t looked = 0;
+  for (auto it = rects.rbegin(); it != rects.rend() && looked < kPanelLookBack; ++it, ++looked)
+    if ((*it)->bounds().contains(cx, cy)) return *it;
+  return nullptr;
+}
 
 Drawing drawing_of(const engine::Object& root) {
   Drawing d;
-  std::function<void(const engine::Object&, engine::Point, int)> walk = [&](const engine::Object& o, engine::Point at,
-                                                                          int parent) {
+  std::function<void(const engine::Object&, engine::Point, bool)> walk = [&](const engine::Object& o, engine::Point at,
+                                                                           bool is_root) {
     if (!o.visible || o.removed) return;
     at = {at.x + o.x, at.y + o.y};
     int me = static_cast<int>(d.objects.size());
-    bool covers = parent >= 0 && (o.takes_mouse() || is_mark_class(*o.def));
-    d.objects.push_back({&o, &o.def->picture, d.items.size(), 0, parent, covers});
-    for (auto& shape : o.def->picture)
-      if (shape.shows_on(o.frame)) d.items.push_back({&shape, nullptr, at.x, at.y}), d.owner.push_back(me);
-    for (auto& stroke : o.layer) d.items.push_back({nullptr, &stroke, at.x, at.y}), d.owner.push_back(me);
-    for (auto& c : o.children) walk(*c, at, me);
+    bool covers = !is_root && (o.takes_mouse() || is_mark_class(*o.def));
+    d.objects.push_back({&o, d.items.size(), 0, covers});
+    std::vector<const engine::Shape*> rects;
+    for (auto& shape : o.def->picture) {
+      if (!shape.shows_on(o.frame)) continue;
+      d.items.push_back({&shape, nullptr, at.x, at.y});
+      d.owner.push_back(me);
+      d.panel.push_back(shape.type == engine::ShapeType::Text ? panel_of(shape, rects) : nullptr);
+      if (shape.type == engine::ShapeType::Rect && !shape.bounds().empty()) rects.push_back(&shape);
+    }
+    for (auto& stroke : o.layer) {
+      d.items.push_back({nullptr, &stroke, at.x, at.y});
+      d.owner.push_back(me);
+      d.panel.push_back(nullptr);
+    }
+    for (auto& c : o.children) walk(*c, at, false);
     d.objects[me].end = d.items.size();
   };
   engine::Point origin = root.parent ? root.parent->stage_position() : engine::Point{};
-  walk(root, origin, -1);
+  walk(root, origin, true);
   return d;
 }
 
@@ -95,19 +119,6 @@ std::string overflow(const engine::Rect& ink, const engine::Rect& within) {
   return out;
 }
 
-// The panel of a text: the last rectangle before it in its picture that
-// holds the centre of its box, in the owner's coordinates.
-const engine::Shape* panel_of(const engine::Picture& picture, const engine::Shape& text, int frame) {
-  double cx = text.x + text.w / 2, cy = text.y + text.h / 2;
-  const engine::Shape* panel = nullptr;
-  for (auto& s : picture) {
-    if (&s == &text) break;
-    if (s.type == engine::ShapeType::Rect && s.shows_on(frame) && !s.bounds().empty() && s.bounds().contains(cx, cy))
-      panel = &s;
-  }
-  return panel;
-}
-
 // The grid that sorts texts by where they stand: cells of kCell stage
 // pixels.
 constexpr int kCell = 50;
@@ -116,8 +127,7 @@ constexpr int kGridRows = (static_cast<int>(engine::kStageHeight) + kCell - 1) /
 
 struct Text {
   size_t item;
-  engine::Rect ink;
-  draw::PixelBox pixels;
+  draw::PixelBox pixels;  // of its ink
 };
 
 }  // namespace
@@ -141,12 +151,12 @@ std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::In
     if (!s || s->type != engine::ShapeType::Text) continue;
     engine::Rect r = ink.bounds(d.items[i]);
     if (r.empty()) continue;
-    texts.push_back({i, r, draw::pixels_of(r)});
+    texts.push_back({i, draw::pixels_of(r)});
     const engine::Object& owner = *d.objects[d.owner[i]].object;
     std::string words = first_words(s->text) + " of " + name_of(owner);
     if (std::string off = overflow(r, stage); !off.empty())
       faults.push_back({line_of(owner, true), words + " runs off the stage (" + off + ")"});
-    else if (const engine::Shape* panel = panel_of(*d.objects[d.owner[i]].picture, *s, owner.frame)) {
+    else if (const engine::Shape* panel = d.panel[i]) {
       engine::Rect p = panel->bounds();
       engine::Point at = {d.items[i].x, d.items[i].y};
       if (std::string out = overflow(r, {at.x + p.x, at.y + p.y, p.w, p.h}); !out.empty())

@@ -16,7 +16,8 @@
 // fault.
 //
 // A text's panel is the last rectangle drawn before it in the same picture
-// that holds the centre of the text's box.
+// that holds the centre of the text's box (looked for among the 64 drawn
+// last before it).
 #pragma once
 #include <string>
 #include <vector>
