@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/layout_check.h"
 #include "engine/file_module_source.h"
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
@@ -39,6 +40,10 @@ int check_module_folder(const std::filesystem::path& folder, std::ostream& out) 
     for (auto& p : engine::check_module(*result.module)) out << p << "\n", ++problems;
   }
   return problems;
+}
+
+int run_check(const std::filesystem::path& folder, bool layout, std::ostream& out) {
+  return layout ? check_layout_folder(folder, out) : check_module_folder(folder, out);
 }
 
 }  // namespace app

@@ -17,7 +17,7 @@ namespace app {
 namespace {
 
 int usage() {
-  std::cerr << "usage: course [--root DIR] [MODULE | list | check [DIR] | script [--trace] FILE... | bench]\n";
+  std::cerr << "usage: course [--root DIR] [MODULE | list | check [--layout] [DIR] | script [--trace] FILE... | bench]\n";
   return 2;
 }
 
@@ -50,9 +50,11 @@ int run_command_line(int argc, char** argv, BenchCommand bench) {
   const std::string& cmd = rest[0];
   if (cmd == "list") return rest.size() == 1 ? list_modules() : usage();
   if (cmd == "check") {
-    if (rest.size() > 2) return usage();
-    std::filesystem::path dir = rest.size() == 2 ? std::filesystem::path(rest[1]) : root / engine::kContentFolder;
-    return check_module_folder(dir, std::cout) == 0 ? 0 : 1;
+    bool layout = rest.size() > 1 && rest[1] == "--layout";
+    size_t dir_at = layout ? 2 : 1;
+    if (rest.size() > dir_at + 1) return usage();
+    std::filesystem::path dir = rest.size() > dir_at ? std::filesystem::path(rest[dir_at]) : root / engine::kContentFolder;
+    return run_check(dir, layout, std::cout) == 0 ? 0 : 1;
   }
   if (cmd == "script") {
     if (rest.size() < 2) return usage();

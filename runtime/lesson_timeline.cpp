@@ -65,10 +65,8 @@ void add_placements(make::ClassBuilder& b, const LessonPlan& p) {
   b.place("lesson_title", c + "_title", {1, std::min(7, p.frames)}, kTitleX, kTitleY);
   for (auto& lp : p.placements)
     for (auto& [from, to] : lp.runs) b.place(lp.name, lp.class_name, {from, to}, lp.x, lp.y);
-  for (int i = 1; i <= p.tabs.count; ++i) {
-    std::string tab = "button_" + std::to_string(i);
-    b.place(tab, tab_class_name(p, tab), engine::kEveryFrame, tab_column(tab), kOtherTabY);
-  }
+  for (auto& [tab, from] : tab_layout(p))
+    b.place(tab, tab_class_name(p, tab), {from, engine::kToEnd}, tab_column(tab), kOtherTabY);
   if (p.button_15.placed)
     b.place("button_15", c + "_button_15", {p.button_15.from, p.button_15.to}, p.button_15.x, p.button_15.y);
   b.place("start", c + "_start", {p.start_frames.first, p.start_frames.second}, kStartX, kStartY);
