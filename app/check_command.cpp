@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/headless_session.h"
+#include "app/layout_check.h"
 #include "engine/file_module_source.h"
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
+#include "runtime/runtime.h"
 
 namespace app {
 
 int check_module_folder(const std::filesystem::path& folder, std::ostream& out) {
   engine::KindRegistry kinds;
-  register_course_kinds(kinds);
+  runtime::register_runtime(kinds);
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     out << folder.string() << ": not a folder\n";
@@ -39,6 +40,10 @@ int check_module_folder(const std::filesystem::path& folder, std::ostream& out) 
     for (auto& p : engine::check_module(*result.module)) out << p << "\n", ++problems;
   }
   return problems;
+}
+
+int run_check(const std::filesystem::path& folder, bool layout, std::ostream& out) {
+  return layout ? check_layout_folder(folder, out) : check_module_folder(folder, out);
 }
 
 }  // namespace app

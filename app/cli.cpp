@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bench_command.h"
 #include "app/check_command.h"
 #include "app/folder_host.h"
 #include "app/scenario_runner.h"
@@ -18,7 +17,7 @@ namespace app {
 namespace {
 
 int usage() {
-  std::cerr << "usage: course [--root DIR] [MODULE | list | check [DIR] | script [--trace] FILE... | bench]\n";
+  std::cerr << "usage: course [--root DIR] [MODULE | list | check [--layout] [DIR] | script [--trace] FILE... | bench]\n";
   return 2;
 }
 
@@ -32,7 +31,7 @@ int list_modules() {
 
 }  // namespace
 
-int run_command_line(int argc, char** argv) {
+int run_command_line(int argc, char** argv, BenchCommand bench) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path root = executable_folder();
   bool trace = false;
@@ -51,9 +50,11 @@ int run_command_line(int argc, char** argv) {
   const std::string& cmd = rest[0];
   if (cmd == "list") return rest.size() == 1 ? list_modules() : usage();
   if (cmd == "check") {
-    if (rest.size() > 2) return usage();
-    std::filesystem::path dir = rest.size() == 2 ? std::filesystem::path(rest[1]) : root / engine::kContentFolder;
-    return check_module_folder(dir, std::cout) == 0 ? 0 : 1;
+    bool layout = rest.size() > 1 && rest[1] == "--layout";
+    size_t dir_at = layout ? 2 : 1;
+    if (rest.size() > dir_at + 1) return usage();
+    std::filesystem::path dir = rest.size() > dir_at ? std::filesystem::path(rest[dir_at]) : root / engine::kContentFolder;
+    return run_check(dir, layout, std::cout) == 0 ? 0 : 1;
   }
   if (cmd == "script") {
     if (rest.size() < 2) return usage();
@@ -66,7 +67,7 @@ int run_command_line(int argc, char** argv) {
     std::cout << all.passed << " passed, " << all.failed << " failed\n";
     return all.failed == 0 ? 0 : 1;
   }
-  if (cmd == "bench") return rest.size() == 1 ? run_benchmarks(root, std::cout) : usage();
+  if (cmd == "bench") return rest.size() == 1 && bench ? bench(root, std::cout) : usage();
   if (rest.size() == 1 && cmd.find('/') == std::string::npos && cmd[0] != '-') return run_window(root, cmd);
   return usage();
 }

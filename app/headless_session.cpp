@@ -6,8 +6,6 @@
 
 namespace app {
 
-void register_course_kinds(engine::KindRegistry& kinds) { runtime::register_runtime(kinds); }
-
 HeadlessSession::HeadlessSession(const std::filesystem::path& root)
     : host(root),
       sound([root](const std::string& file) -> std::optional<double> {
@@ -17,7 +15,7 @@ HeadlessSession::HeadlessSession(const std::filesystem::path& root)
       modules(host, kinds),
       player(sound, host, modules),
       stage(player) {
-  register_course_kinds(kinds);
+  runtime::register_runtime(kinds);
 }
 
 }  // namespace app

@@ -24,7 +24,4 @@ struct HeadlessSession {
   shell::ModuleStage stage;
 };
 
-// The course's kinds and shared classes, registered once.
-void register_course_kinds(engine::KindRegistry& kinds);
-
 }  // namespace app

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/headless_session.h"
 #include "app/sound_names.h"
+#include "runtime/runtime.h"
 
 extern char** environ;
 
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   }
   fs::path root = argv[1];
   engine::KindRegistry kinds;
-  app::register_course_kinds(kinds);
+  runtime::register_runtime(kinds);
   app::ContentSounds sounds = app::content_sound_names(root, kinds);
   for (const auto& e : sounds.errors) say(e + " (its sounds are left out)");
   app::StandInPlan plan = app::plan_stand_ins(root, sounds.names);

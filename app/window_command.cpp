@@ -10,8 +10,8 @@
 #include "audio/desktop_sound.h"
 #include "app/desktop_window.h"
 #include "app/folder_host.h"
-#include "app/headless_session.h"
 #include "engine/file_module_source.h"
+#include "runtime/runtime.h"
 #include "shell/module_list.h"
 #include "shell/shell_screens.h"
 
@@ -62,7 +62,7 @@ int run_window(const std::filesystem::path& root, const std::string& module) {
     host.on_fullscreen = [&] { window.go_fullscreen(); };
     audio::DesktopSound sound(root);
     engine::KindRegistry kinds;
-    register_course_kinds(kinds);
+    runtime::register_runtime(kinds);
     engine::FileModuleSource modules(host, kinds);
     // The player says nothing of a module that cannot be read or has errors;
     // the error stream names each problem, once.

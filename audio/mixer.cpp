@@ -57,7 +57,7 @@ Mixer::~Mixer() {
   if (!worker_.joinable()) return;
   {
     std::lock_guard lock(work_mutex_);
-    quit_ = true;
+    quit_.store(true, std::memory_order_relaxed);
   }
   work_ready_.notify_one();
   worker_.join();
@@ -167,14 +167,18 @@ void Mixer::worker_loop() {
   for (;;) {
     decode_pass();
     std::unique_lock lock(work_mutex_);
-    work_ready_.wait_for(lock, kRefillInterval, [this] { return quit_ || !to_open_.empty(); });
-    if (quit_) return;
+    work_ready_.wait_for(lock, kRefillInterval,
+                         [this] { return quit_.load(std::memory_order_relaxed) || !to_open_.empty(); });
+    if (quit_.load(std::memory_order_relaxed)) return;
   }
 }
 
+// A quit is heard between any two opens or refills: it waits for one of
+// them at most, never for a whole pass over many playbacks.
 void Mixer::decode_pass() {
   open_new_voices();
   for (std::size_t i = 0; i < decoding_.size(); ++i) {
+    if (quit_.load(std::memory_order_relaxed)) return;
     Voice& v = *decoding_[i];
     if (!v.stopped.load(std::memory_order_relaxed)) fill(v, kRingFrames);
     if (has_new_.load(std::memory_order_relaxed)) open_new_voices();
@@ -196,6 +200,7 @@ void Mixer::open_new_voices() {
     has_new_.store(false, std::memory_order_relaxed);
   }
   for (VoicePtr& voice : batch) {
+    if (quit_.load(std::memory_order_relaxed)) return;
     if (voice->stopped.load(std::memory_order_relaxed)) continue;
     voice->decoder = Mp3Decoder::open(voice->file);
     if (!voice->decoder) {

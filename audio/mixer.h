@@ -91,7 +91,7 @@ class Mixer {
   std::condition_variable work_ready_;
   std::vector<VoicePtr> to_open_;
   std::atomic<bool> has_new_{false};
-  bool quit_ = false;
+  std::atomic<bool> quit_{false};  // set under the lock, read by the decoder between files too
 
   // Decoder only.
   std::vector<VoicePtr> decoding_;

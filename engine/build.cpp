@@ -1,9 +1,12 @@
 #include "engine/build.h"
 
+#include <algorithm>
 #include "engine/colour.h"
 
 #include <cctype>
 #include <stdexcept>
+
+#include "engine/kinds.h"
 
 namespace engine::build {
 
@@ -34,6 +37,17 @@ Step jump(Op o, const Destination& to, const std::string& on) {
   Step s = op(o, on);
   s.label = to.label;
   s.frame = to.frame;
+  return s;
+}
+
+// A shape in a box, filled and outlined.
+Shape boxed(ShapeType type, const Rect& box, Color fill, Color stroke, double width) {
+  Shape s;
+  s.type = type;
+  s.x = box.x, s.y = box.y, s.w = box.w, s.h = box.h;
+  s.fill = fill;
+  s.stroke = stroke;
+  s.stroke_width = width;
   return s;
 }
 
@@ -112,14 +126,14 @@ Step set_position(const std::string& on, std::optional<NumberSource> x, std::opt
   return s;
 }
 
-Step wire(const std::string& control, const std::string& event, const std::string& handler) {
+Step wire(const std::string& control, Event event, const std::string& handler) {
   Step s = op(Op::Wire, control);
   s.event = event;
   s.handler = handler;
   return s;
 }
 
-Step wire_window(const std::string& event, const std::string& handler) {
+Step wire_window(Event event, const std::string& handler) {
   Step s = op(Op::WireWindow);
   s.event = event;
   s.handler = handler;
@@ -204,24 +218,22 @@ Color colour(const std::string& hex) {
   throw std::invalid_argument("not a colour: " + hex);
 }
 
-Shape rect(double x, double y, double w, double h, Color fill, Color stroke, double width, double radius) {
-  Shape s;
-  s.type = ShapeType::Rect;
-  s.x = x, s.y = y, s.w = w, s.h = h;
-  s.fill = fill;
-  s.stroke = stroke;
-  s.stroke_width = width;
-  s.radius = radius;
+Shape rect(const RectSpec& spec) {
+  Shape s = boxed(ShapeType::Rect, spec.box, spec.fill, spec.stroke, spec.width);
+  s.radius = spec.radius;
   return s;
 }
 
-Shape ellipse(double x, double y, double w, double h, Color fill, Color stroke, double width) {
-  Shape s;
-  s.type = ShapeType::Ellipse;
-  s.x = x, s.y = y, s.w = w, s.h = h;
-  s.fill = fill;
-  s.stroke = stroke;
-  s.stroke_width = width;
+Shape ellipse(const EllipseSpec& spec) {
+  return boxed(ShapeType::Ellipse, spec.box, spec.fill, spec.stroke, spec.width);
+}
+
+Shape text(const TextSpec& spec) {
+  Shape s = boxed(ShapeType::Text, spec.box, 0, 0, 1);
+  s.text = spec.words;
+  s.font_size = spec.size;
+  s.color = spec.color;
+  s.bold = spec.bold;
   return s;
 }
 
@@ -242,20 +254,10 @@ Shape line(std::vector<Point> points, Color stroke, double width) {
   return s;
 }
 
-Shape text(const std::string& words, double x, double y, double w, double h, double size, Color color, bool bold) {
-  Shape s;
-  s.type = ShapeType::Text;
-  s.text = words;
-  s.x = x, s.y = y, s.w = w, s.h = h;
-  s.font_size = size;
-  s.color = color;
-  s.bold = bold;
-  return s;
-}
-
-Shape on_frames(Shape s, int from, int to) {
-  s.from_frame = from;
-  s.to_frame = to;
+Shape on_frames(Shape s, FrameRun run) {
+  if (run.from == 1 && run.to >= kToEnd) return s;
+  s.from_frame = run.from;
+  s.to_frame = run.to;
   return s;
 }
 
@@ -268,14 +270,10 @@ void ClassBuilder::need_frames(int frames) {
   if (frames > def_->frames) def_->frames = frames;
 }
 
-void ClassBuilder::label(const std::string& name, int frame) {
-  need_frames(frame);
-  for (auto& [l, f] : def_->labels)
-    if (l == name) {
-      f = frame;
-      return;
-    }
+void ClassBuilder::label(const std::string& name, int frame, int at) {
+  if (has_label(name)) throw ReadError(at ? at : def_->line, "label " + name + " given twice");
   def_->labels.emplace_back(name, frame);
+  lines_.labels.push_back(at);
 }
 
 void ClassBuilder::step(int frame, Step s) {
@@ -289,14 +287,26 @@ void ClassBuilder::steps(int frame, const Script& s) {
   script.insert(script.end(), s.begin(), s.end());
 }
 
+void ClassBuilder::script(int frame, const Script& s, int at) {
+  if (!lines_.scripts.emplace(frame, at).second)
+    throw ReadError(at ? at : def_->line, "two scripts on frame " + std::to_string(frame));
+  auto& script = def_->scripts[frame];
+  script.insert(script.end(), s.begin(), s.end());
+}
+
 void ClassBuilder::handler(const std::string& name, Step s) { def_->handlers[name].push_back(std::move(s)); }
 
-void ClassBuilder::place(const std::string& instance, const std::string& cls, int from, int to, double x, double y) {
+void ClassBuilder::set_handler(const std::string& name, Script s, int at) {
+  if (!def_->handlers.emplace(name, std::move(s)).second)
+    throw ReadError(at ? at : def_->line, "handler " + name + " defined twice");
+}
+
+void ClassBuilder::place(const std::string& instance, const std::string& cls, FrameRun run, double x, double y) {
   Placement p;
   p.instance = instance;
   p.class_name = cls;
-  p.from = from;
-  p.to = to;
+  p.from = run.from;
+  p.to = run.to;
   p.x = x;
   p.y = y;
   def_->placements.push_back(std::move(p));
@@ -308,10 +318,13 @@ void ClassBuilder::place_beneath(std::vector<Placement> below) {
 }
 
 std::shared_ptr<ClassDef> ClassBuilder::finish() {
+  for (auto& p : def_->placements) p.to = std::min(p.to, def_->frames);
+  check_class(*def_, lines_);
   for (auto& [f, s] : def_->scripts) stamp(s, def_->line);
   for (auto& [h, s] : def_->handlers) stamp(s, def_->line);
   auto done = std::move(def_);
   def_ = std::make_shared<ClassDef>();
+  lines_ = {};
   return done;
 }
 

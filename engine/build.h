@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/class_check.h"
 #include "engine/definition.h"
+#include "engine/frame_run.h"
 
 namespace engine::build {
 
@@ -52,8 +54,8 @@ Step stop_drag();
 Step stop_all();
 Step fullscreen();
 Step set_position(const std::string& on, std::optional<NumberSource> x, std::optional<NumberSource> y);
-Step wire(const std::string& control, const std::string& event, const std::string& handler);
-Step wire_window(const std::string& event, const std::string& handler);
+Step wire(const std::string& control, Event event, const std::string& handler);
+Step wire_window(Event event, const std::string& handler);
 Step play_sound(const std::string& file, const std::string& into_field = "");
 Step stop_sound(const std::string& field);
 Step set(const std::string& field, Value value, const std::string& on = "");
@@ -70,54 +72,85 @@ Step switch_on(const std::string& field, std::map<long long, Script> cases, Scri
 Step move_to(const std::string& on, NumberSource x, NumberSource y);
 Step line_to(const std::string& on, NumberSource x, NumberSource y, double width, Color color);
 
-// Shapes of a picture. Colours are 0xRRGGBBAA; `colour("#rrggbb")` reads
-// the written form.
+// Shapes of a picture, from named fields:
+//   rect({.box = {0, 0, 96, 30}, .fill = c, .stroke = edge, .width = 1.5, .radius = 8})
+// Colours are 0xRRGGBBAA (alpha 0: none); `colour("#rrggbb")` reads the
+// written form.
 Color colour(const std::string& hex);
-Shape rect(double x, double y, double w, double h, Color fill, Color stroke, double width, double radius);
-Shape ellipse(double x, double y, double w, double h, Color fill, Color stroke, double width);
+struct RectSpec {
+  Rect box;
+  Color fill = 0, stroke = 0;
+  double width = 1, radius = 0;
+};
+struct EllipseSpec {
+  Rect box;
+  Color fill = 0, stroke = 0;
+  double width = 1;
+};
+struct TextSpec {
+  std::string words;
+  Rect box;
+  double size = 18;
+  Color color = 0x000000FF;
+  bool bold = false;
+};
+Shape rect(const RectSpec& spec);
+Shape ellipse(const EllipseSpec& spec);
+Shape text(const TextSpec& spec);
 Shape polygon(std::vector<Point> points, Color fill);
 Shape line(std::vector<Point> points, Color stroke, double width);
-Shape text(const std::string& words, double x, double y, double w, double h, double size, Color color, bool bold);
-// The shape shows on frames `from` to `to` of its owner's timeline only.
-Shape on_frames(Shape s, int from, int to);
+// The shape shows on the frames of `run` of its owner's timeline only; a
+// run of every frame leaves it showing on all.
+Shape on_frames(Shape s, FrameRun run);
 
 // A class under construction. Scripts and handlers collect steps in the
-// order given; placements stack bottom to top in the order given.
+// order given; placements stack bottom to top in the order given. finish()
+// holds the class to the rules of check_class, as the module reader does.
 class ClassBuilder {
  public:
   explicit ClassBuilder(std::string name, ClassType type = ClassType::Clip);
 
   const std::string& name() const { return def_->name; }
   ClassType type() const { return def_->type; }
-  // The timeline grows to hold every frame used.
+  // The line of the module entry the class comes from: its steps carry it,
+  // and faults are reported there when nothing nearer is known.
+  void line(int l) { def_->line = l; }
+  // Where the entry writes each part of the class.
+  void parts_at(const PartLines& at) { lines_.parts = at; }
+  // A kind's steps (step, steps) grow the timeline to hold their frames;
+  // all else must lie within the frames set or grown, as finish() checks.
   void need_frames(int frames);
   void set_frames(int frames) { def_->frames = frames; }
   int frames() const { return def_->frames; }
-  // Sets (or moves) a label.
-  void label(const std::string& name, int frame);
+  // Sets a label, at the line `at` of the entry; a label is set once.
+  void label(const std::string& name, int frame, int at = 0);
   bool has_label(const std::string& name) const { return def_->frame_of(name).has_value(); }
+  // A kind's own steps, appended to the script of `frame`.
   void step(int frame, Step s);
   void steps(int frame, const Script& s);
+  // The entry's own script for `frame`, written at line `at`: appended after
+  // the kind's steps there; an entry writes one script per frame.
+  void script(int frame, const Script& s, int at);
   void handler(const std::string& name, Step s);
-  // Sets a handler's whole script, replacing any it had.
-  void set_handler(const std::string& name, Script s) { def_->handlers[name] = std::move(s); }
+  // Sets a handler's whole script, at the line `at`; a handler is set once.
+  void set_handler(const std::string& name, Script s, int at = 0);
   bool has_handler(const std::string& name) const { return def_->handlers.count(name) > 0; }
-  // Placements: a run of frames [from, to]; `to` past the timeline runs to
-  // its last frame.
-  void place(const std::string& instance, const std::string& cls, int from, int to, double x, double y);
+  // Placements: a run of frames; a run past the timeline ends at its last frame.
+  void place(const std::string& instance, const std::string& cls, FrameRun run, double x, double y);
+  void place(Placement p) { def_->placements.push_back(std::move(p)); }
   void place_beneath(std::vector<Placement> below);
   void picture(Picture p) { def_->picture = std::move(p); }
   void over(Picture p) { def_->over = std::move(p); }
   void down(Picture p) { def_->down = std::move(p); }
   void sound(TimelineSound s) { def_->sound = std::move(s); }
-  // The line of the module file the class comes from, given to its steps.
-  void line(int l) { def_->line = l; }
 
-  // The finished class; the builder is empty afterwards.
+  // The finished class; the builder is empty afterwards. Throws ReadError
+  // at the first rule the class breaks.
   std::shared_ptr<ClassDef> finish();
 
  private:
   std::shared_ptr<ClassDef> def_;
+  ClassLines lines_;
 };
 
 }  // namespace engine::build

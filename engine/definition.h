@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
+#include "engine/frame_run.h"
 #include "engine/picture.h"
 #include "engine/value.h"
 
@@ -71,7 +73,7 @@ struct Step {
   std::string path;      // the object addressed ("" = self)
   std::string label;     // jump destination, when by label
   int frame = 0;         // jump destination, when by number
-  std::string event;
+  Event event = Event::Click;  // Wire, WireWindow
   std::string handler;
   std::string file;                  // PlaySound: the sound file
   std::string field;                 // the field a step reads or writes
@@ -103,13 +105,11 @@ void for_each_nested(S& step, F&& f) {
 enum class ClassType { Clip, Button };
 
 // A child of a timeline: a run of its parent's frames, not a name.
-struct Placement {
+struct Placement : FrameRun {
   std::string instance;
   std::string class_name;
-  int from = 1, to = 1;
   double x = 0, y = 0;
   int line = 0;
-  bool holds(int frame) const { return frame >= from && frame <= to; }
 };
 
 struct TimelineSound {

@@ -4,10 +4,10 @@
 // module could write by hand; shared classes are entries of the runtime's
 // data, or classes built in code, that any module may place by name.
 #pragma once
+#include "engine/class_check.h"
 #include "engine/definition.h"
 #include "engine/yaml_tree.h"
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <map>
@@ -26,6 +26,15 @@ struct ReadError : std::runtime_error {
 
 inline int line_of(const yaml::Node& node) { return node.line(); }
 
+// Where a class entry writes each part of its class.
+inline PartLines part_lines(const yaml::Node& entry) {
+  auto at = [&](const char* key) {
+    yaml::Node n = entry[key];
+    return n ? line_of(n) : 0;
+  };
+  return {at("frames"), at("labels"), at("place"), at("scripts"), at("sound"), at("over"), at("down")};
+}
+
 // Where a kind writes the classes it expands into, and how it reads the
 // parts of its entry that a plain class entry could hold.
 class KindOutput {
@@ -34,7 +43,8 @@ class KindOutput {
   // A class entry of the module or of the runtime's data, plain or of
   // another kind (expanded in turn).
   virtual void add_class(const std::string& name, const yaml::Node& entry) = 0;
-  // A class the kind built; the module's own entry of that name wins.
+  // A class the kind built, finished (and so checked) by a class builder;
+  // the module's own entry of that name wins.
   virtual void add_class(std::shared_ptr<ClassDef> cls) = 0;
   // Reading what a plain class entry says, with the reader's own checks.
   virtual Picture read_picture(const yaml::Node& node) = 0;
@@ -63,11 +73,7 @@ class KindRegistry {
     return it == shared_.end() ? nullptr : &it->second;
   }
   // A shared class built in code.
-  // Its placements run to its timeline's end at most, as the reader's do.
-  void add_shared_class(std::shared_ptr<ClassDef> cls) {
-    for (auto& p : cls->placements) p.to = std::min(p.to, cls->frames);
-    built_[cls->name] = std::move(cls);
-  }
+  void add_shared_class(std::shared_ptr<ClassDef> cls) { built_[cls->name] = std::move(cls); }
   std::shared_ptr<const ClassDef> built_shared_class(const std::string& name) const {
     auto it = built_.find(name);
     return it == built_.end() ? nullptr : it->second;

@@ -6,9 +6,10 @@ namespace engine {
 
 namespace {
 
-// Why `name` leaves the program's folder; empty when it stays inside.
+// Why `name` names no file inside the program's folder; empty when it does.
 std::string outside_why(const std::string& name) {
   if (name.empty()) return "is empty";
+  if (name.find('\0') != std::string::npos) return "holds a NUL character";
   if (name[0] == '/') return "is an absolute name";
   if (!stays_in_program_folder(name)) return "climbs out of the program's folder with \"..\"";
   return "";
@@ -31,8 +32,15 @@ class MediaNames {
   }
 
  private:
+  // A NUL in a name is shown as \0, so that the message stays one readable line.
   void problem(const ClassDef& cls, int line, const std::string& message) {
-    problems_.push_back(m_.file + ":" + std::to_string(line) + ": class " + cls.name + ": " + message);
+    std::string& p = problems_.emplace_back(m_.file + ":" + std::to_string(line) + ": class " + cls.name + ": ");
+    for (char c : message) {
+      if (c == '\0')
+        p += "\\0";
+      else
+        p += c;
+    }
   }
 
   void image(const ClassDef& cls, const std::string& name) {

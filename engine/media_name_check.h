@@ -1,6 +1,6 @@
 // The media files a module names, as `course check` sees them: every image
-// and sound name must stay inside the program's folder, and a sound must be
-// an .mp3 file. One message per name that does not.
+// and sound name must stay inside the program's folder and hold no NUL, and
+// a sound must be an .mp3 file. One message per name that does not.
 #pragma once
 #include <string>
 #include <vector>

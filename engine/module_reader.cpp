@@ -25,6 +25,7 @@
 // defined by the module or the runtime. Coordinates and sizes stay within
 // 100000 of the origin.
 #include "engine/module_reader.h"
+#include "engine/build.h"
 #include "engine/entry_reader.h"
 #include "engine/object.h"
 #include "engine/shape_reader.h"
@@ -70,6 +71,7 @@ class Reader : public KindOutput {
   std::shared_ptr<Module> module_ = std::make_shared<Module>();
   std::set<std::string> explicit_;
   std::set<std::string> expanding_;
+  std::set<std::string> failed_;  // classes whose entries had a fault, reported once
   std::vector<std::string> errors_;
   NodeBudget budget_;
 };
@@ -107,6 +109,7 @@ ReadResult Reader::read(const std::string& input) {
       if (!explicit_.insert(name).second) {
         error(line_of(it->first), "class " + name + " defined twice");
         duplicates.insert(name);
+        failed_.insert(name);
       }
     }
     for (auto it = classes.begin(); it != classes.end(); ++it) {
@@ -115,6 +118,7 @@ ReadResult Reader::read(const std::string& input) {
         expand(it->first.Scalar(), it->second);
       } catch (const ReadError& e) {
         error(e.line ? e.line : line_of(it->first), e.what());
+        failed_.insert(it->first.Scalar());
       }
     }
     // Shared classes that placements name and the module does not define.
@@ -138,11 +142,14 @@ ReadResult Reader::read(const std::string& input) {
         } catch (const std::exception& e) {
           error(0, "shared class " + name + ": " + e.what());
           module_->classes.erase(name);
+          failed_.insert(name);
         }
         added = added || module_->find(name);
       }
     }
-    if (!module_->find(module_->root)) error(line_of(doc["root"]), "root class \"" + module_->root + "\" is not defined");
+    // A class that failed has had its message; it is not reported again as missing.
+    if (!module_->find(module_->root) && !failed_.count(module_->root))
+      error(line_of(doc["root"]), "root class \"" + module_->root + "\" is not defined");
     if (errors_.empty()) check_placed_classes();
   } catch (const ReadError& e) {
     error(e.line, e.what());
@@ -214,35 +221,19 @@ void Reader::parse_class(const std::string& name, const yaml::Node& entry) {
   EntryValue picture = keys["picture"], over = keys["over"], down = keys["down"], sound = keys["sound"],
              place = keys["place"];
   keys.finish();
-  auto cls = std::make_shared<ClassDef>();
-  cls->name = name;
-  cls->line = line_of(entry);
-  if (entry["kind"] && entry["kind"].Scalar() == "button") cls->type = ClassType::Button;
-  if (entry["frames"]) {
-    cls->frames = whole_of(entry["frames"], "frames");
-    if (cls->frames < 1 || cls->frames > 100000) throw ReadError(line_of(entry["frames"]), "frames must be 1 to 100000");
-  }
-  if (cls->type == ClassType::Button) {
-    if (cls->frames != 1) throw ReadError(line_of(entry["frames"]), "a button has no timeline");
-    for (const char* k : {"labels", "place", "scripts", "sound"})
-      if (entry[k]) throw ReadError(line_of(entry[k]), std::string("a button has no ") + k);
-  } else {
-    for (const char* k : {"over", "down"})
-      if (entry[k]) throw ReadError(line_of(entry[k]), std::string("only a button has a picture for ") + k);
-  }
+  const bool button = entry["kind"] && entry["kind"].Scalar() == "button";
+  build::ClassBuilder cls(name, button ? ClassType::Button : ClassType::Clip);
+  cls.line(line_of(entry));
+  cls.parts_at(part_lines(entry));
+  if (entry["frames"]) cls.set_frames(whole_of(entry["frames"], "frames"));
   if (yaml::Node labels = entry["labels"]) {
     if (!labels.IsMap()) throw ReadError(line_of(labels), "labels must map label names to frames");
-    for (auto it = labels.begin(); it != labels.end(); ++it) {
-      const std::string label = text_of(it->first, "a label");
-      if (cls->frame_of(label)) throw ReadError(line_of(it->first), "label " + label + " given twice");
-      int f = whole_of(it->second, "label frame");
-      if (f < 1 || f > cls->frames) throw ReadError(line_of(it->second), "label " + it->first.Scalar() + " outside the timeline");
-      cls->labels.emplace_back(it->first.Scalar(), f);
-    }
+    for (auto it = labels.begin(); it != labels.end(); ++it)
+      cls.label(text_of(it->first, "a label"), whole_of(it->second, "label frame"), line_of(it->first));
   }
-  if (picture) cls->picture = engine::read_picture(picture.node(), budget_);
-  if (over) cls->over = engine::read_picture(over.node(), budget_);
-  if (down) cls->down = engine::read_picture(down.node(), budget_);
+  if (picture) cls.picture(engine::read_picture(picture.node(), budget_));
+  if (over) cls.over(engine::read_picture(over.node(), budget_));
+  if (down) cls.down(engine::read_picture(down.node(), budget_));
   if (sound) {
     EntryReader s(sound.node(), "sound", "sound ");
     EntryValue file = s["file"], frame = s["frame"];
@@ -250,31 +241,23 @@ void Reader::parse_class(const std::string& name, const yaml::Node& entry) {
     TimelineSound ts;
     ts.file = file.text();
     ts.frame = frame.whole_or(ts.frame);
-    if (ts.frame < 1 || ts.frame > cls->frames) throw ReadError(line_of(s.node()), "sound frame outside the timeline");
-    cls->sound = ts;
+    cls.sound(ts);
   }
   if (yaml::Node list = place.node()) {
     if (!list.IsSequence()) throw ReadError(line_of(list), "place must be a list");
-    for (auto p : list) cls->placements.push_back(parse_placement(p));
+    for (auto p : list) cls.place(parse_placement(p));
   }
   if (yaml::Node scripts = entry["scripts"]) {
     if (!scripts.IsMap()) throw ReadError(line_of(scripts), "scripts must map frames to steps");
-    for (auto it = scripts.begin(); it != scripts.end(); ++it) {
-      int f = whole_of(it->first, "script frame");
-      if (f < 1 || f > cls->frames) throw ReadError(line_of(it->first), "script frame " + std::to_string(f) + " outside the timeline");
-      if (cls->scripts.count(f)) throw ReadError(line_of(it->first), "two scripts on frame " + std::to_string(f));
-      cls->scripts[f] = engine::read_script(it->second, budget_);
-    }
+    for (auto it = scripts.begin(); it != scripts.end(); ++it)
+      cls.script(whole_of(it->first, "script frame"), engine::read_script(it->second, budget_), line_of(it->first));
   }
   if (yaml::Node handlers = entry["handlers"]) {
     if (!handlers.IsMap()) throw ReadError(line_of(handlers), "handlers must map names to steps");
-    for (auto it = handlers.begin(); it != handlers.end(); ++it) {
-      const std::string handler = text_of(it->first, "handler name");
-      if (cls->handlers.count(handler)) throw ReadError(line_of(it->first), "handler " + handler + " defined twice");
-      cls->handlers[handler] = engine::read_script(it->second, budget_);
-    }
+    for (auto it = handlers.begin(); it != handlers.end(); ++it)
+      cls.set_handler(text_of(it->first, "handler name"), engine::read_script(it->second, budget_), line_of(it->first));
   }
-  install(cls);
+  install(cls.finish());
 }
 
 void Reader::add_class(std::shared_ptr<ClassDef> cls) {
@@ -282,25 +265,11 @@ void Reader::add_class(std::shared_ptr<ClassDef> cls) {
   const std::string& name = cls->name;
   if (explicit_.count(name) && !expanding_.count(name)) return;
   if (module_->find(name)) return;
-  if (cls->type == ClassType::Button) {
-    if (cls->frames != 1) throw ReadError(cls->line, "a button has no timeline");
-    if (!cls->labels.empty()) throw ReadError(cls->line, "a button has no labels");
-    if (!cls->placements.empty()) throw ReadError(cls->line, "a button has no place");
-    if (!cls->scripts.empty()) throw ReadError(cls->line, "a button has no scripts");
-  } else if (!cls->over.empty() || !cls->down.empty()) {
-    throw ReadError(cls->line, "only a button has a picture for over and down");
-  }
   install(std::move(cls));
 }
 
-// Placements run to the timeline's end at most, and must start within it.
-void Reader::install(std::shared_ptr<ClassDef> cls) {
-  for (auto& pl : cls->placements) {
-    if (pl.to > cls->frames) pl.to = cls->frames;
-    if (pl.from < 1 || pl.from > pl.to) throw ReadError(pl.line, "placement of " + pl.instance + " outside the timeline");
-  }
-  module_->classes[cls->name] = std::move(cls);
-}
+// Every class comes finished from a class builder, which has checked it.
+void Reader::install(std::shared_ptr<ClassDef> cls) { module_->classes[cls->name] = std::move(cls); }
 
 Placement Reader::parse_placement(const yaml::Node& n) {
   spend();

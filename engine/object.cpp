@@ -2,24 +2,6 @@
 
 namespace engine {
 
-const char* event_name(Event e) {
-  switch (e) {
-    case Event::Click: return "click";
-    case Event::Press: return "press";
-    case Event::Release: return "release";
-    case Event::Over: return "over";
-    case Event::Out: return "out";
-    case Event::Move: return "move";
-  }
-  return "?";
-}
-
-std::optional<Event> parse_event(const std::string& name) {
-  for (Event e : {Event::Click, Event::Press, Event::Release, Event::Over, Event::Out, Event::Move})
-    if (name == event_name(e)) return e;
-  return std::nullopt;
-}
-
 Object::Object(std::shared_ptr<const Module> m, const ClassDef* d, std::string n)
     : module(std::move(m)), def(d), name(std::move(n)) {}
 

@@ -14,10 +14,6 @@
 
 namespace engine {
 
-enum class Event { Click, Press, Release, Over, Out, Move };
-const char* event_name(Event e);
-std::optional<Event> parse_event(const std::string& name);
-
 class Object;
 
 // Counts the changes to what the stage shows: the window draws again only

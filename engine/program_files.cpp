@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -22,6 +23,30 @@ std::string system_word(int error) {
   return std::strerror(error);
 }
 
+std::int64_t nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+RegularFile::Version version_of(const struct stat& st) {
+  return {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+          static_cast<std::uint64_t>(st.st_size),
+          nanoseconds(st.st_mtim),
+          nanoseconds(st.st_ctim)};
+}
+
+// A descriptor closed when it goes.
+struct Descriptor {
+  explicit Descriptor(int fd) : fd(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  const int fd;
+};
+
+std::atomic<BeforeReadingHook> before_reading_hook{nullptr};
+
 }  // namespace
 
 bool stays_in_program_folder(const std::string& name) {
@@ -33,47 +58,68 @@ bool stays_in_program_folder(const std::string& name) {
 
 std::optional<RegularFile> RegularFile::open(const std::filesystem::path& path, std::uint64_t max_bytes,
                                              std::string& error) {
-  // Look before opening: a device or a FIFO is never opened at all.
-  struct stat before {};
-  if (::stat(path.c_str(), &before) != 0) {
+  // The system reads a name up to its first NUL: the rest would be dropped
+  // and another file opened.
+  if (path.native().find('\0') != std::string::npos) {
+    error = "holds a NUL character";
+    return std::nullopt;
+  }
+  // A handle on the file the name leads to that does not open the file: a
+  // device's or a FIFO's own open never runs.
+  const Descriptor handle(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  if (handle.fd < 0) {
     error = system_word(errno);
     return std::nullopt;
   }
-  if (!S_ISREG(before.st_mode)) {
+  struct stat looked {};
+  if (::fstat(handle.fd, &looked) != 0) {
+    error = system_word(errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(looked.st_mode)) {
     error = "not a regular file";
     return std::nullopt;
   }
-  // Non-blocking, so that a FIFO put there since cannot hold the open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    error = system_word(errno);
+  if (static_cast<std::uint64_t>(looked.st_size) > max_bytes) {
+    error = "larger than " + size_text(max_bytes);
     return std::nullopt;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (const BeforeReadingHook hook = before_reading_hook.load(std::memory_order_acquire)) hook(path);
+  // Opening the handle's entry in /proc opens the file the handle refers to,
+  // whatever the name leads to by now. (The entry is missing only when /proc
+  // is not mounted.)
+  const std::string through_handle = "/proc/self/fd/" + std::to_string(handle.fd);
+  const int fd = ::open(through_handle.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = errno == ENOENT ? "cannot be opened without /proc" : std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev ||
+      opened.st_ino != looked.st_ino) {
     ::close(fd);
     error = "not a regular file";
     return std::nullopt;
   }
-  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+  if (static_cast<std::uint64_t>(opened.st_size) > max_bytes) {
     ::close(fd);
     error = "larger than " + size_text(max_bytes);
     return std::nullopt;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return RegularFile(fd, static_cast<std::uint64_t>(st.st_size),
-                     Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+  return RegularFile(fd, version_of(opened));
 }
 
+void set_before_reading_hook(BeforeReadingHook hook) { before_reading_hook.store(hook, std::memory_order_release); }
+
 RegularFile::RegularFile(RegularFile&& other) noexcept
-    : fd_(other.fd_), size_(other.size_), identity_(other.identity_) {
+    : fd_(other.fd_), version_(other.version_) {
   other.fd_ = -1;
 }
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_, size_ = other.size_, identity_ = other.identity_;
+    fd_ = other.fd_, version_ = other.version_;
     other.fd_ = -1;
   }
   return *this;

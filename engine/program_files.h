@@ -3,9 +3,12 @@
 //
 // A name is used only when it stays inside the program's folder. A file is
 // opened only when it is a regular file no larger than the reader allows: a
-// FIFO, a device, a socket or a folder is refused without being opened, and
-// opening never waits (a file swapped for a FIFO after the test is opened
-// without blocking and refused then).
+// FIFO, a device, a socket or a folder is refused without being opened. The
+// name is looked up once, into a handle that refers to the file without
+// opening it; the test is made on that handle, and the very file tested is
+// then opened for reading through it. A file swapped in under the same name
+// meanwhile is never opened, so opening never waits and has no effect but
+// the open of a regular file.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,10 +35,20 @@ class RegularFile {
     std::uint64_t device = 0, inode = 0;
     bool operator==(const Identity&) const = default;
   };
+  // Which file it is and how it stood when opened. A file rewritten in place
+  // keeps its identity, but not its size or its times of last modification
+  // and last change (kept to the nanosecond).
+  struct Version {
+    Identity identity;
+    std::uint64_t size = 0;
+    std::int64_t modified_ns = 0, changed_ns = 0;
+    bool operator==(const Version&) const = default;
+  };
 
   // The file at `path` (links followed) when it is a regular file of at
   // most `max_bytes`; otherwise nothing, and `error` says why ("no such
-  // file", "not a regular file", "larger than 8 MiB", or the system's word).
+  // file", "not a regular file", "larger than 8 MiB", "holds a NUL
+  // character" for a name the system would cut short, or the system's word).
   static std::optional<RegularFile> open(const std::filesystem::path& path, std::uint64_t max_bytes,
                                          std::string& error);
 
@@ -46,18 +59,24 @@ class RegularFile {
   ~RegularFile();
 
   int descriptor() const { return fd_; }
-  std::uint64_t size() const { return size_; }  // when it was opened
+  std::uint64_t size() const { return version_.size; }  // when it was opened
   // Reads up to `bytes` from `offset` on; fewer at the end of the file, and 0
   // past it or on an error.
   std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t bytes) const;
-  Identity identity() const { return identity_; }
+  Identity identity() const { return version_.identity; }
+  Version version() const { return version_; }
 
  private:
-  RegularFile(int fd, std::uint64_t size, Identity identity) : fd_(fd), size_(size), identity_(identity) {}
+  RegularFile(int fd, Version version) : fd_(fd), version_(version) {}
   int fd_ = -1;
-  std::uint64_t size_ = 0;
-  Identity identity_;
+  Version version_;
 };
+
+// For tests: when set, called with the path each time a file has been looked
+// up and found fit, just before it is opened for reading; there a test can
+// swap the file under its name, or count the opens. Null by default.
+using BeforeReadingHook = void (*)(const std::filesystem::path& path);
+void set_before_reading_hook(BeforeReadingHook hook);
 
 // The whole file at `path`, under the same tests; a file that grows past
 // `max_bytes` while it is read is refused too.

@@ -169,20 +169,20 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     e.finish();
     s.op = Op::Wire;
     s.path = control.text();
-    s.event = event.text();
+    auto ev = parse_event(event.text());
     s.handler = handler.text();
-    auto ev = parse_event(s.event);
     if (!ev || *ev == Event::Move) throw ReadError(line_of(event.node()), "a control's event is click, press, release, over or out");
+    s.event = *ev;
   } else if (op == "wire_window") {
     EntryReader e(a, "wire_window");
     EntryValue event = e["event"], handler = e["handler"];
     e.finish();
     s.op = Op::WireWindow;
-    s.event = event.text();
+    auto ev = parse_event(event.text());
     s.handler = handler.text();
-    auto ev = parse_event(s.event);
     if (!ev || (*ev != Event::Press && *ev != Event::Move && *ev != Event::Release))
       throw ReadError(line_of(event.node()), "a window event is press, move or release");
+    s.event = *ev;
   } else if (op == "play_sound") {
     s.op = Op::PlaySound;
     if (a.IsMap()) {

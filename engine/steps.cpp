@@ -139,11 +139,11 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         break;
       case Op::Wire: {
         if (!need()) return Flow::End;
-        if (auto e = parse_event(s.event)) wire(*obj, *e, *ctx.self, s.handler);
+        wire(*obj, s.event, *ctx.self, s.handler);
         break;
       }
       case Op::WireWindow:
-        if (auto e = parse_event(s.event)) wire_window(*e, *ctx.self, s.handler);
+        wire_window(s.event, *ctx.self, s.handler);
         break;
       case Op::PlaySound: {
         // Rule 20: every play starts an independent playback at once.

@@ -42,39 +42,35 @@ Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_st
   return c;
 }
 
-void ClassBuilder::cue(const Cue& c) {
+void KindClass::cue(const Cue& c) {
   namespace b = engine::build;
   if (c.stop_all_before) step(c.frame - 1, b::stop_all());
   step(c.frame, b::set("amyExternalSound_" + c.number, c.file));
   step(c.frame, b::play_sound(c.file, "myChannel_" + c.number));
 }
 
-void ClassBuilder::place(const std::string& instance, const std::string& cls, double x, double y, int from, int to) {
+void KindClass::place(const std::string& instance, const std::string& cls, double x, double y, int from, int to) {
   if (from) need_frames(from);
-  if (to && to < kToEnd) need_frames(to);
-  if (from) def_.place(instance, cls, from, to, x, y);
-  else def_.place(instance, cls, 1, 1000000, x, y);
+  if (to && to < engine::kToEnd) need_frames(to);
+  def_.place(instance, cls, from ? engine::FrameRun{from, to} : engine::FrameRun{}, x, y);
 }
 
-void ClassBuilder::finish(engine::KindOutput& out) {
-  for (auto& [l, f] : labels_) def_.label(l, f);
-  out.add_class(def_.finish());
-}
+void KindClass::finish(engine::KindOutput& out) { out.add_class(def_.finish()); }
 
-void ClassBuilder::finish(EntryReader& entry, engine::KindOutput& out) {
+void KindClass::finish(EntryReader& entry, engine::KindOutput& out) {
   def_.line(engine::line_of(entry.node()));
+  def_.parts_at(engine::part_lines(entry.node()));
   if (EntryValue frames = entry["frames"]) {
     int want = frames.frame();
     if (want < def_.frames()) fail(frames.node(), "frames must be at least " + std::to_string(def_.frames()) + " for what this clip does");
     def_.set_frames(want);
   }
   const int frames = def_.frames();
-  for (auto& [l, f] : labels_) def_.label(l, f);
   if (engine::yaml::Node l = entry["labels"].node()) {
     if (!l.IsMap()) fail(l, "labels must map label names to frames");
     for (auto it = l.begin(); it != l.end(); ++it) {
       std::string name = text_of(it->first, "label");
-      def_.label(name, engine::whole_of(it->second, "label " + name, 1, frames));
+      def_.label(name, engine::whole_of(it->second, "label " + name, 1, frames), engine::line_of(it->first));
     }
   }
   for (auto& [label, at] : required_)
@@ -91,7 +87,7 @@ void ClassBuilder::finish(EntryReader& entry, engine::KindOutput& out) {
     for (auto it = s.begin(); it != s.end(); ++it) {
       int f = engine::whole_of(it->first, "script frame", 1, frames);
       if (!it->second.IsSequence()) fail(it->second, "steps must be a list");
-      def_.steps(f, out.read_script(it->second));
+      def_.script(f, out.read_script(it->second), engine::line_of(it->first));
     }
   }
   if (engine::yaml::Node h = entry["handlers"].node()) {
@@ -99,7 +95,7 @@ void ClassBuilder::finish(EntryReader& entry, engine::KindOutput& out) {
     for (auto it = h.begin(); it != h.end(); ++it) {
       std::string name = text_of(it->first, "handler name");
       if (def_.has_handler(name)) fail(it->first, "handler " + name + " is made by the kind already");
-      def_.set_handler(name, out.read_script(it->second));
+      def_.set_handler(name, out.read_script(it->second), engine::line_of(it->first));
     }
   }
   out.add_class(def_.finish());
@@ -129,11 +125,11 @@ ButtonSpec button_of(EntryReader& e, const std::string& instance, const std::str
   return s;
 }
 
-void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style) {
+void place_button(KindClass& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style) {
   std::string cls = s.cls;
   if (cls.empty()) {
     cls = b.name() + "__" + s.instance;
-    ClassBuilder btn(cls, true);
+    KindClass btn(cls, true);
     btn.picture(activity_pictures::button(s.caption, s.w, s.h, style, "up"));
     btn.over(activity_pictures::button(s.caption, s.w, s.h, style, "over"));
     btn.down(activity_pictures::button(s.caption, s.w, s.h, style, "down"));
@@ -165,7 +161,7 @@ JumpButton read_jump(EntryReader& e, const engine::yaml::Node& at, const JumpBut
   }
   j.frame = key("frame").frame_or(d.frame);
   j.spec = own_entry ? button_of(e, button, d.caption, d.w, d.h) : face_of(e, button, d.caption, d.w, d.h);
-  if (!j.spec.from) j.spec.from = d.from_first_frame ? 1 : j.frame, j.spec.to = kToEnd;
+  if (!j.spec.from) j.spec.from = d.from_first_frame ? 1 : j.frame, j.spec.to = engine::kToEnd;
   j.on = d.on;
   j.style = d.style;
   return j;
@@ -186,10 +182,10 @@ JumpButton read_jump_button_keys(EntryReader& entry, const JumpButtonDefaults& d
   return read_jump(entry, entry.node(), d, false);
 }
 
-void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out) {
+void wire_jump_button(KindClass& b, const JumpButton& j, engine::KindOutput& out) {
   if (j.on.empty() && !j.to.label.empty()) b.require_label(j.to.label, j.to_node);
   place_button(b, j.spec, out, j.style);
-  b.step(j.frame, engine::build::wire(j.spec.instance, "click", j.handler));
+  b.step(j.frame, engine::build::wire(j.spec.instance, engine::Event::Click, j.handler));
   b.handler(j.handler, j.play ? engine::build::goto_and_play(j.to, j.on) : engine::build::goto_and_stop(j.to, j.on));
 }
 

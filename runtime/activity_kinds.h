@@ -21,8 +21,6 @@ void register_activity_kinds(engine::KindRegistry& kinds);
 
 namespace activity {
 
-using engine::kToEnd;  // a placement that runs to the clip's last frame
-
 // A jump destination: a plain whole number is a frame, anything else a label.
 engine::build::Destination destination_of(const EntryValue& v);
 
@@ -35,17 +33,16 @@ struct Cue {
 };
 Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_stop_all);
 
-// A class under construction, with the module entry's own keys merged in
-// when it is finished.
-class ClassBuilder {
+// A kind's class under construction, with the module entry's own keys
+// merged in when it is finished.
+class KindClass {
  public:
-  explicit ClassBuilder(std::string name, bool button = false)
+  explicit KindClass(std::string name, bool button = false)
       : def_(std::move(name), button ? engine::ClassType::Button : engine::ClassType::Clip) {}
 
   const std::string& name() const { return def_.name(); }
   void need_frames(int f) { def_.need_frames(f); }
   int frames() const { return def_.frames(); }
-  void label(const std::string& name, int frame) { labels_[name] = frame; need_frames(frame); }
   // A label the kind jumps to must exist once the module's labels are merged.
   void require_label(const std::string& label, const engine::yaml::Node& at) { required_.emplace_back(label, at); }
   // Appends one step to the script of `frame`.
@@ -72,7 +69,6 @@ class ClassBuilder {
 
  private:
   engine::build::ClassBuilder def_;
-  std::map<std::string, int> labels_;
   std::vector<std::pair<std::string, engine::yaml::Node>> required_;
 };
 
@@ -91,7 +87,7 @@ ButtonSpec face_of(EntryReader& e, const std::string& instance, const std::strin
 ButtonSpec button_of(EntryReader& e, const std::string& instance, const std::string& default_caption, double w,
                      double h);
 // Places the button in `b`, adding a default button class when it has none.
-void place_button(ClassBuilder& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style = "plain");
+void place_button(KindClass& b, const ButtonSpec& s, engine::KindOutput& out, const std::string& style = "plain");
 
 // A button whose click jumps a timeline (the clip's own, or its parent's
 // with on: parent) to a label or frame and plays or stops it. The entry's
@@ -123,7 +119,7 @@ JumpButton read_jump_button(const engine::yaml::Node& n, const JumpButtonDefault
 // there are the kind's, not the button's.
 JumpButton read_jump_button_keys(EntryReader& entry, const JumpButtonDefaults& d);
 // Places the button, wires its click on its frame and writes its handler.
-void wire_jump_button(ClassBuilder& b, const JumpButton& j, engine::KindOutput& out);
+void wire_jump_button(KindClass& b, const JumpButton& j, engine::KindOutput& out);
 
 // Handler families number their members: "fl_ClickToPlayStopSound_2" has the
 // suffix "_2", which its flag and slot share.

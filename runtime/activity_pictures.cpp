@@ -13,37 +13,39 @@ namespace b = engine::build;
 using engine::Picture;
 using engine::Point;
 
-// The frames of the owner's timeline a shape shows on (0, 0: all).
-struct Frames {
-  int from = 0, to = 0;
-};
+using engine::FrameRun;
+using engine::kEveryFrame;
 
-engine::Shape shown_on(engine::Shape s, Frames f) { return f.from ? b::on_frames(std::move(s), f.from, f.to) : s; }
-
+// Shapes with their colours written "#rrggbb", shown on a run of the owner's
+// frames (by default every frame).
 engine::Shape rect(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
-                   double width, double radius, Frames f = {}) {
-  return shown_on(b::rect(x, y, w, h, b::colour(fill), b::colour(stroke), width, radius), f);
+                   double width, double radius, FrameRun f = kEveryFrame) {
+  return b::on_frames(b::rect({.box = {x, y, w, h}, .fill = b::colour(fill), .stroke = b::colour(stroke),
+                               .width = width, .radius = radius}),
+                      f);
 }
 
 engine::Shape ellipse(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
-                      double width, Frames f = {}) {
-  return shown_on(b::ellipse(x, y, w, h, b::colour(fill), b::colour(stroke), width), f);
+                      double width, FrameRun f = kEveryFrame) {
+  return b::on_frames(
+      b::ellipse({.box = {x, y, w, h}, .fill = b::colour(fill), .stroke = b::colour(stroke), .width = width}), f);
 }
 
 engine::Shape label(const std::string& words, double x, double y, double w, double h, double size,
-                    const std::string& color, bool bold, Frames f = {}) {
-  return shown_on(b::text(words, x, y, w, h, size, b::colour(color), bold), f);
+                    const std::string& color, bool bold, FrameRun f = kEveryFrame) {
+  return b::on_frames(
+      b::text({.words = words, .box = {x, y, w, h}, .size = size, .color = b::colour(color), .bold = bold}), f);
 }
 
-engine::Shape line(std::vector<Point> pts, const std::string& stroke, double width, Frames f = {}) {
-  return shown_on(b::line(std::move(pts), b::colour(stroke), width), f);
+engine::Shape line(std::vector<Point> pts, const std::string& stroke, double width, FrameRun f = kEveryFrame) {
+  return b::on_frames(b::line(std::move(pts), b::colour(stroke), width), f);
 }
 
-engine::Shape polygon(std::vector<Point> pts, const std::string& fill, Frames f = {}) {
-  return shown_on(b::polygon(std::move(pts), b::colour(fill)), f);
+engine::Shape polygon(std::vector<Point> pts, const std::string& fill, FrameRun f = kEveryFrame) {
+  return b::on_frames(b::polygon(std::move(pts), b::colour(fill)), f);
 }
 
-Frames frames(int from, int to) { return {from, to}; }
+FrameRun frames(int from, int to) { return {from, to}; }
 
 double text_size(const std::string& words, double w, double h) {
   double by_height = h * 0.5;
@@ -119,36 +121,36 @@ Picture answer(const std::string& mark, const std::string& word, int stop_frame)
   auto grow = [&](auto&& shape_at) {
     s.push_back(shape_at(0.5, frames(2, mid)));
     if (full > mid) s.push_back(shape_at(0.8, frames(mid + 1, full - 1 < mid + 1 ? mid + 1 : full - 1)));
-    s.push_back(shape_at(1.0, frames(full, 100000)));
+    s.push_back(shape_at(1.0, frames(full, engine::kToEnd)));
   };
   if (mark == "tick") {
-    grow([&](double k, Frames f) {
+    grow([&](double k, FrameRun f) {
       return line({{-30 * k, 0}, {-8 * k, 24 * k}, {34 * k, -28 * k}}, "#1e9e3a", 10 * k, f);
     });
   } else if (mark == "cross") {
-    grow([&](double k, Frames f) {
+    grow([&](double k, FrameRun f) {
       return line({{-26 * k, -26 * k}, {26 * k, 26 * k}}, "#d62d20", 10 * k, f);
     });
-    grow([&](double k, Frames f) {
+    grow([&](double k, FrameRun f) {
       return line({{26 * k, -26 * k}, {-26 * k, 26 * k}}, "#d62d20", 10 * k, f);
     });
   } else if (mark == "happy" || mark == "sad") {
     std::string fill = mark == "happy" ? "#ffd23f" : "#8fb8ff";
-    grow([&](double k, Frames f) { return ellipse(-40 * k, -40 * k, 80 * k, 80 * k, fill, "#333333", 3, f); });
-    s.push_back(ellipse(-18, -16, 8, 10, "#333333", "#333333", 1, frames(full, 100000)));
-    s.push_back(ellipse(10, -16, 8, 10, "#333333", "#333333", 1, frames(full, 100000)));
+    grow([&](double k, FrameRun f) { return ellipse(-40 * k, -40 * k, 80 * k, 80 * k, fill, "#333333", 3, f); });
+    s.push_back(ellipse(-18, -16, 8, 10, "#333333", "#333333", 1, frames(full, engine::kToEnd)));
+    s.push_back(ellipse(10, -16, 8, 10, "#333333", "#333333", 1, frames(full, engine::kToEnd)));
     if (mark == "happy")
-      s.push_back(line({{-20, 8}, {-10, 20}, {10, 20}, {20, 8}}, "#333333", 4, frames(full, 100000)));
+      s.push_back(line({{-20, 8}, {-10, 20}, {10, 20}, {20, 8}}, "#333333", 4, frames(full, engine::kToEnd)));
     else
-      s.push_back(line({{-20, 22}, {-10, 12}, {10, 12}, {20, 22}}, "#333333", 4, frames(full, 100000)));
+      s.push_back(line({{-20, 22}, {-10, 12}, {10, 12}, {20, 22}}, "#333333", 4, frames(full, engine::kToEnd)));
   } else if (mark == "word") {
     double w = std::max(80.0, 14.0 * static_cast<double>(word.size()) + 20), h = 44;
-    s.push_back(rect(-w / 2, -h / 2, w, h, "#e8f6e8", "#2e7d32", 3, 10, frames(2, 100000)));
+    s.push_back(rect(-w / 2, -h / 2, w, h, "#e8f6e8", "#2e7d32", 3, 10, frames(2, engine::kToEnd)));
     s.push_back(label(word, -w / 2 + 4, -h / 2, w - 8, h, text_size(word, w - 8, h), "#1b4d1e", true,
-                      frames(2, 100000)));
+                      frames(2, engine::kToEnd)));
   }
   if (mark != "word" && !word.empty())
-    s.push_back(label(word, -60, 44, 120, 28, 18, "#222222", true, frames(full, 100000)));
+    s.push_back(label(word, -60, 44, 120, 28, 18, "#222222", true, frames(full, engine::kToEnd)));
   return s;
 }
 
@@ -174,10 +176,10 @@ Picture drop_target(const std::string& word, double w, double h) {
 
 Picture instruction(const std::string& caption, int entrance) {
   double w = std::max(260.0, 11.0 * static_cast<double>(caption.size()) + 70), h = 56;
-  auto speaker = [](Frames f) {
+  auto speaker = [](FrameRun f) {
     return polygon({{14, 18}, {24, 18}, {34, 10}, {34, 46}, {24, 38}, {14, 38}}, "#4a7bd0", f);
   };
-  Frames full = entrance > 0 ? frames(entrance + 1, 100000) : Frames{};
+  FrameRun full = entrance > 0 ? frames(entrance + 1, engine::kToEnd) : kEveryFrame;
   Picture s;
   // The entrance: the panel opens out from its speaker end in steps, the
   // speaker mark standing from the first frame; the caption comes with the
@@ -187,7 +189,7 @@ Picture instruction(const std::string& caption, int entrance) {
     int from = 1 + i * entrance / steps, to = (i + 1) * entrance / steps;
     double k = static_cast<double>(i + 1) / (steps + 1);
     double sw = h + (w - h) * k, sh = h * (0.7 + 0.3 * k), sy = (h - sh) / 2;
-    Frames f = frames(from, std::max(from, to));
+    FrameRun f = frames(from, std::max(from, to));
     s.push_back(rect(0, sy, sw, sh, "#fffef0", "#4a7bd0", 3, std::min(14.0, sh / 4), f));
     s.push_back(speaker(f));
   }

@@ -31,7 +31,7 @@ engine::Picture picture_of(EntryReader& e, int last) {
 
 void expand_answer(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   AnswerClipPlan p = read_answer_clip(e);
-  ClassBuilder b(name);
+  KindClass b(name);
   build_answer_clip(b, p);
   b.finish(e, out);
 }
@@ -39,7 +39,7 @@ void expand_answer(const std::string& name, EntryReader& e, engine::KindOutput& 
 void expand_step(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   EntryValue jump_value = e["jump"], to_value = e["to"];
   if (!jump_value || !to_value) fail(e.node(), "step_clip " + name + " needs jump (its frame) and to (the parent's label)");
-  ClassBuilder b(name);
+  KindClass b(name);
   int jump = jump_value.whole(2, kLastFrame);
   make::Destination to = destination_of(to_value);
   bool wait = e["wait"].flag_or(true);
@@ -70,7 +70,7 @@ AnswerClipPlan read_answer_clip(EntryReader& n) {
   return p;
 }
 
-void build_answer_clip(ClassBuilder& b, const AnswerClipPlan& p) {
+void build_answer_clip(KindClass& b, const AnswerClipPlan& p) {
   b.step(1, make::stop());
   if (p.cue) b.cue(*p.cue);
   b.step(p.stop, make::stop());

@@ -35,6 +35,6 @@ struct AnswerClipPlan {
 AnswerClipPlan read_answer_clip(EntryReader& n);
 // The answer clip's frames and picture, for a class of the kind or one that
 // another kind brings along.
-void build_answer_clip(activity::ClassBuilder& b, const AnswerClipPlan& p);
+void build_answer_clip(activity::KindClass& b, const AnswerClipPlan& p);
 
 }  // namespace runtime

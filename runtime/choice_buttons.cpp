@@ -72,7 +72,7 @@ ChoicePlan read_choice(const std::string& name, EntryReader& e) {
 
 void expand_choice(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   ChoicePlan plan = read_choice(name, e);
-  ClassBuilder b(name);
+  KindClass b(name);
   for (auto& a : plan.answers) b.place(a.instance, a.cls, a.x, a.y);
   build_button_panel(b, plan.panel, out);
   b.finish(e, out);

@@ -50,14 +50,18 @@ constexpr engine::Color kInk = 0x5b4712FF, kEdge = 0x8a6d1fFF;  // #5b4712, #8a6
 
 // The open panel: a sheet above its icon, with the close button at its corner.
 engine::Picture open_sheet(const PanelForm& p) {
-  auto open = [](engine::Shape s) { return make::on_frames(std::move(s), 2, 2); };
+  auto open = [](engine::Shape s) { return make::on_frames(std::move(s), {2, 2}); };
   engine::Picture pic = {
-      open(make::rect(-18, -300, 300, 262, make::colour("#fffdf4"), kEdge, 2, 10)),
-      open(make::text(p.heading, -6, -290, 240, 30, 18, kInk, true)),
+      open(make::rect(
+          {.box = {-18, -300, 300, 262}, .fill = make::colour("#fffdf4"), .stroke = kEdge, .width = 2, .radius = 10})),
+      open(make::text({.words = p.heading, .box = {-6, -290, 240, 30}, .color = kInk, .bold = true})),
   };
-  if (*p.body) pic.push_back(open(make::text(p.body, -6, -255, 276, 90, 14, kInk, false)));
-  pic.push_back(open(make::ellipse(-16, -16, 32, 32, make::colour("#e9dcb4"), kEdge, 2)));
-  pic.push_back(open(make::text(p.glyph, -16, -10, 32, 20, 14, make::colour("#8a7a4a"), true)));
+  if (*p.body)
+    pic.push_back(open(make::text({.words = p.body, .box = {-6, -255, 276, 90}, .size = 14, .color = kInk})));
+  pic.push_back(
+      open(make::ellipse({.box = {-16, -16, 32, 32}, .fill = make::colour("#e9dcb4"), .stroke = kEdge, .width = 2})));
+  pic.push_back(open(make::text(
+      {.words = p.glyph, .box = {-16, -10, 32, 20}, .size = 14, .color = make::colour("#8a7a4a"), .bold = true})));
   return pic;
 }
 
@@ -66,12 +70,12 @@ std::shared_ptr<engine::ClassDef> panel_class(const PanelForm& p) {
   b.set_frames(2);
   if (p.labelled) b.label("la1", 1), b.label("la3", 2);
   b.picture(open_sheet(p));
-  b.place(p.open_button, p.icon, 1, 1, 0, 0);
-  b.place(p.close_button, "chrome_close_button", 2, 2, 252, -296);
-  if (p.loader) b.place("loader_1", "chrome_loader_slot", 1, 2, 0, -250);
-  b.step(1, make::wire(p.open_button, "click", p.open_handler));
+  b.place(p.open_button, p.icon, {1, 1}, 0, 0);
+  b.place(p.close_button, "chrome_close_button", {2, 2}, 252, -296);
+  if (p.loader) b.place("loader_1", "chrome_loader_slot", engine::kEveryFrame, 0, -250);
+  b.step(1, make::wire(p.open_button, engine::Event::Click, p.open_handler));
   b.step(1, make::stop());
-  b.step(2, make::wire(p.close_button, "click", p.close_handler));
+  b.step(2, make::wire(p.close_button, engine::Event::Click, p.close_handler));
   b.step(2, make::stop());
   b.handler(p.open_handler, make::goto_and_play(p.labelled ? make::label("la3") : make::frame(2)));
   if (*p.sibling) b.handler(p.open_handler, make::goto_and_stop(make::frame(1), "parent." + std::string(p.sibling)));
@@ -81,16 +85,18 @@ std::shared_ptr<engine::ClassDef> panel_class(const PanelForm& p) {
 
 std::shared_ptr<engine::ClassDef> icon_class(const std::string& name, const std::string& glyph) {
   auto face = [&](const std::string& fill) {
-    return engine::Picture{make::ellipse(-16, -16, 32, 32, make::colour(fill), kEdge, 2),
-                           make::text(glyph, -16, -10, 32, 20, 14, kInk, true)};
+    return engine::Picture{
+        make::ellipse({.box = {-16, -16, 32, 32}, .fill = make::colour(fill), .stroke = kEdge, .width = 2}),
+        make::text({.words = glyph, .box = {-16, -10, 32, 20}, .size = 14, .color = kInk, .bold = true})};
   };
   return face_button(name, face, {"#f3e3b0", "#f8edc9", "#e2cb82"});
 }
 
 std::shared_ptr<engine::ClassDef> close_button_class() {
   auto face = [](const std::string& fill) {
-    return engine::Picture{make::rect(0, 0, 22, 22, make::colour(fill), kEdge, 1.5, 4),
-                           make::line({{6, 6}, {16, 16}}, kInk, 2), make::line({{16, 6}, {6, 16}}, kInk, 2)};
+    return engine::Picture{
+        make::rect({.box = {0, 0, 22, 22}, .fill = make::colour(fill), .stroke = kEdge, .width = 1.5, .radius = 4}),
+        make::line({{6, 6}, {16, 16}}, kInk, 2), make::line({{16, 6}, {6, 16}}, kInk, 2)};
   };
   return face_button("chrome_close_button", face, {"#f3e3b0", "#f8edc9", "#e2cb82"});
 }

@@ -15,22 +15,22 @@ namespace {
 
 // Places a target or an item, with a class of its default picture unless it
 // names a class of its own.
-void place_child(ClassBuilder& b, const DragChild& c, bool item, engine::KindOutput& out) {
+void place_child(KindClass& b, const DragChild& c, bool item, engine::KindOutput& out) {
   std::string cls = c.cls;
   if (cls.empty()) {
     cls = b.name() + "__" + c.name;
-    ClassBuilder face(cls);
+    KindClass face(cls);
     face.picture(item ? activity_pictures::drag_item(c.word, c.w, c.h) : activity_pictures::drop_target(c.word, c.w, c.h));
     face.finish(out);
   }
   b.place(c.name, cls, c.at.x, c.at.y, c.at.from, c.at.to);
 }
 
-void place_answer(ClassBuilder& b, const DragAnswer& a, engine::KindOutput& out) {
+void place_answer(KindClass& b, const DragAnswer& a, engine::KindOutput& out) {
   std::string cls = a.cls;
   if (cls.empty()) {
     cls = b.name() + "__" + a.name;
-    ClassBuilder clip(cls);
+    KindClass clip(cls);
     build_answer_clip(clip, a.clip);
     clip.finish(out);
   }
@@ -38,7 +38,7 @@ void place_answer(ClassBuilder& b, const DragAnswer& a, engine::KindOutput& out)
 }
 
 // Targets first, then answer clips, then the items above them all.
-void place_children(ClassBuilder& b, const DragPlan& p, engine::KindOutput& out) {
+void place_children(KindClass& b, const DragPlan& p, engine::KindOutput& out) {
   for (auto& t : p.targets) place_child(b, t, false, out);
   for (auto& a : p.answers) place_answer(b, a, out);
   for (auto& it : p.items) place_child(b, it.child, true, out);
@@ -46,7 +46,7 @@ void place_children(ClassBuilder& b, const DragPlan& p, engine::KindOutput& out)
 
 // The set-up frame: the replay button's wiring before the stop, the count,
 // the homes of the items, then their press and release wiring.
-void build_setup(ClassBuilder& b, const DragPlan& p, engine::KindOutput& out) {
+void build_setup(KindClass& b, const DragPlan& p, engine::KindOutput& out) {
   const bool snapping = p.form == DragForm::Snapping;
   if (p.replay) wire_jump_button(b, *p.replay, out);
   if (p.stop) b.step(p.setup, make::stop());
@@ -61,8 +61,8 @@ void build_setup(ClassBuilder& b, const DragPlan& p, engine::KindOutput& out) {
       b.step(p.setup, make::set_number(home + "Y", make::y_of(it.child.name)));
     }
   for (auto& it : p.items) {
-    b.step(p.setup, make::wire(it.child.name, "press", p.press));
-    b.step(p.setup, make::wire(it.child.name, "release", snapping ? "stopit" : it.release));
+    b.step(p.setup, make::wire(it.child.name, engine::Event::Press, p.press));
+    b.step(p.setup, make::wire(it.child.name, engine::Event::Release, snapping ? "stopit" : it.release));
     if (!snapping) b.step(p.setup, make::hand_cursor(it.child.name));
   }
 }
@@ -77,13 +77,13 @@ std::map<std::string, std::string> table_of(const std::vector<DragItem>& items, 
 // The matchers remember the item pressed last: its release alone acts, so a
 // release that no press on it began (or a second release) is a miss that
 // leaves it be.
-void remember_pressed(ClassBuilder& b, const DragPlan& p) {
+void remember_pressed(KindClass& b, const DragPlan& p) {
   b.handler(p.press, make::set("dragging", std::string()));
   b.handler(p.press, make::map_name("@target", "dragging", table_of(p.items, true)));
 }
 
 // The matchers choose the target at the press, from the item's name.
-void choose_target(ClassBuilder& b, const DragPlan& p) {
+void choose_target(KindClass& b, const DragPlan& p) {
   b.handler(p.press, make::call("matchToTarget"));
   b.handler("matchToTarget", make::map_name("@target", p.chosen, table_of(p.items, false)));
 }
@@ -100,7 +100,7 @@ engine::Step judge_drop(const DragPlan& p, const DragItem& it, const std::string
   return make::if_then(make::hit(name, target), hit, miss);
 }
 
-void build_sorter(ClassBuilder& b, const DragPlan& p) {
+void build_sorter(KindClass& b, const DragPlan& p) {
   b.handler(p.press, make::start_drag("@target"));
   b.handler(p.press, make::raise("@target"));
   for (auto& it : p.items) {
@@ -109,7 +109,7 @@ void build_sorter(ClassBuilder& b, const DragPlan& p) {
   }
 }
 
-void build_matcher(ClassBuilder& b, const DragPlan& p) {
+void build_matcher(KindClass& b, const DragPlan& p) {
   b.handler(p.press, make::start_drag("@target"));
   b.handler(p.press, make::raise("@target"));
   if (p.guard) remember_pressed(b, p);
@@ -132,7 +132,7 @@ void build_matcher(ClassBuilder& b, const DragPlan& p) {
 
 // The press keeps where the item stood; a hit snaps it onto the chosen
 // target, a miss puts it back.
-void build_snapping(ClassBuilder& b, const DragPlan& p) {
+void build_snapping(KindClass& b, const DragPlan& p) {
   b.handler(p.press, make::set_number("origX", make::x_of("@target")));
   b.handler(p.press, make::set_number("origY", make::y_of("@target")));
   b.handler(p.press, make::raise("@target"));
@@ -153,7 +153,7 @@ void build_snapping(ClassBuilder& b, const DragPlan& p) {
 
 void expand(DragForm form, const std::string& name, EntryReader& e, engine::KindOutput& out) {
   DragPlan p = read_drag_plan(form, name, e);
-  ClassBuilder b(name);
+  KindClass b(name);
   b.need_frames(p.setup);
   place_children(b, p, out);
   build_setup(b, p, out);

@@ -35,7 +35,7 @@ InstructionPlan read_instruction(const std::string& name, EntryReader& e) {
 
 void expand_instruction(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   InstructionPlan p = read_instruction(name, e);
-  ClassBuilder b(name);
+  KindClass b(name);
   b.need_frames(p.rest);
   // The stop and the cue share the cue frame in the usual form; in the
   // later-stop form the clip plays on to its resting frame.

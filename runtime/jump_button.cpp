@@ -24,7 +24,7 @@ JumpPlan read_jump_plan(const std::string& name, EntryReader& e) {
 
 void expand_jump(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   JumpPlan p = read_jump_plan(name, e);
-  ClassBuilder b(name);
+  KindClass b(name);
   wire_jump_button(b, p.button, out);
   if (p.stop) b.step(p.button.frame, make::stop());
   b.finish(e, out);

@@ -187,7 +187,7 @@ void read_module_steps(const engine::yaml::Node& st, const engine::yaml::Node& h
       int f = frame_of(it->first, "steps frame");
       if (f > p.frames) fail(it->first, "steps frame outside the timeline");
       if (!it->second.IsSequence()) fail(it->second, "steps must be a list");
-      p.steps[f] = it->second;
+      p.steps.emplace_back(f, it->second);
     }
   }
   if (h) {

@@ -82,7 +82,7 @@ struct LessonPlan {
   std::vector<LessonPlacement> placements;
   std::vector<LessonWiring> wirings;
   LessonButton15 button_15;
-  std::map<int, engine::yaml::Node> steps;  // further steps by frame, as written
+  std::vector<std::pair<int, engine::yaml::Node>> steps;  // further steps by frame, as written
   engine::yaml::Node handlers;              // further handlers, as written
 
   bool has_label(const std::string& l) const { return labels.count(l) > 0; }

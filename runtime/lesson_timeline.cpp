@@ -54,7 +54,7 @@ void add_scripts(make::ClassBuilder& b, const LessonPlan& p) {
       b.step(c.frame, make::set("amyExternalSound_" + c.field, c.file));
       b.step(c.frame, make::play_sound(c.file, "myChannel_" + c.field));
     }
-  for (auto& w : p.wirings) b.step(w.frame, make::wire(w.control, "click", w.handler));
+  for (auto& w : p.wirings) b.step(w.frame, make::wire(w.control, engine::Event::Click, w.handler));
   if (p.start_stop) b.step(7, make::stop());
   for (auto& s : p.slides)
     if (s.stop && !s.stop_first) b.step(*s.stop, make::stop());
@@ -62,21 +62,20 @@ void add_scripts(make::ClassBuilder& b, const LessonPlan& p) {
 
 void add_placements(make::ClassBuilder& b, const LessonPlan& p) {
   const std::string& c = p.class_name;
-  b.place("lesson_title", c + "_title", 1, std::min(7, p.frames), kTitleX, kTitleY);
+  b.place("lesson_title", c + "_title", {1, std::min(7, p.frames)}, kTitleX, kTitleY);
   for (auto& lp : p.placements)
-    for (auto& [from, to] : lp.runs) b.place(lp.name, lp.class_name, from, to, lp.x, lp.y);
-  for (int i = 1; i <= p.tabs.count; ++i) {
-    std::string tab = "button_" + std::to_string(i);
-    b.place(tab, tab_class_name(p, tab), 1, p.frames, tab_column(tab), kOtherTabY);
-  }
+    for (auto& [from, to] : lp.runs) b.place(lp.name, lp.class_name, {from, to}, lp.x, lp.y);
+  for (auto& [tab, from] : tab_layout(p))
+    b.place(tab, tab_class_name(p, tab), {from, engine::kToEnd}, tab_column(tab), kOtherTabY);
   if (p.button_15.placed)
-    b.place("button_15", c + "_button_15", p.button_15.from, p.button_15.to, p.button_15.x, p.button_15.y);
-  b.place("start", c + "_start", p.start_frames.first, p.start_frames.second, kStartX, kStartY);
+    b.place("button_15", c + "_button_15", {p.button_15.from, p.button_15.to}, p.button_15.x, p.button_15.y);
+  b.place("start", c + "_start", {p.start_frames.first, p.start_frames.second}, kStartX, kStartY);
   NavigatorLayout nav;
-  b.place("pre_btn", c + "_previous", 1, p.frames, nav.previous_x, nav.y);
-  b.place("reloadBtn", c + "_replay", 1, p.frames, nav.replay_x, nav.y);
-  b.place("nxt_btn", c + "_next", 1, p.frames, nav.next_x, nav.y);
-  for (auto& panel : chrome_panels_of(p.chrome)) b.place(panel.instance, panel.class_name, 1, p.frames, panel.x, panel.y);
+  b.place("pre_btn", c + "_previous", engine::kEveryFrame, nav.previous_x, nav.y);
+  b.place("reloadBtn", c + "_replay", engine::kEveryFrame, nav.replay_x, nav.y);
+  b.place("nxt_btn", c + "_next", engine::kEveryFrame, nav.next_x, nav.y);
+  for (auto& panel : chrome_panels_of(p.chrome))
+    b.place(panel.instance, panel.class_name, engine::kEveryFrame, panel.x, panel.y);
 }
 
 // The navigator's, the tabs' and the wirings' handlers, in that order.
@@ -92,8 +91,7 @@ Handlers timeline_handlers(const LessonPlan& p) {
 
 // The module's own steps follow the timeline's on their frames; its own
 // handlers may not take the name of one of the timeline's.
-void merge_module_entry(make::ClassBuilder& b, const LessonPlan& p, const Handlers& own, int line,
-                        engine::KindOutput& out) {
+void merge_module_entry(make::ClassBuilder& b, const LessonPlan& p, const Handlers& own, engine::KindOutput& out) {
   std::set<std::string> taken;
   for (auto& [name, script] : own) taken.insert(name);
   if (p.handlers)
@@ -101,20 +99,20 @@ void merge_module_entry(make::ClassBuilder& b, const LessonPlan& p, const Handle
       if (!taken.insert(it->first.Scalar()).second)
         throw engine::ReadError(engine::line_of(it->first),
                                 "handler " + it->first.Scalar() + " is the lesson timeline's own");
-  for (auto& [frame, steps] : p.steps) b.steps(frame, out.read_script(steps));
-  for (auto& [name, script] : own) {
-    if (b.has_handler(name)) throw engine::ReadError(line, "handler " + name + " defined twice");
-    b.set_handler(name, script);
-  }
+  for (auto& [frame, steps] : p.steps) b.script(frame, out.read_script(steps), engine::line_of(steps));
+  for (auto& [name, script] : own) b.set_handler(name, script);
   if (p.handlers)
     for (auto it = p.handlers.begin(); it != p.handlers.end(); ++it)
-      b.set_handler(it->first.Scalar(), out.read_script(it->second));
+      b.set_handler(it->first.Scalar(), out.read_script(it->second), engine::line_of(it->first));
 }
 
 std::shared_ptr<engine::ClassDef> button_15_class(const LessonPlan& p) {
   auto face = [&](const std::string& fill) {
-    return engine::Picture{make::rect(0, 0, 96, 30, make::colour(fill), make::colour("#1f6fb2"), 1.5, 8),
-                           make::text(p.button_15.caption, 4, 6, 88, 20, 13, make::colour("#123a5e"), true)};
+    return engine::Picture{
+        make::rect({.box = {0, 0, 96, 30}, .fill = make::colour(fill), .stroke = kLessonEdge, .width = 1.5,
+                    .radius = 8}),
+        make::text({.words = p.button_15.caption, .box = {4, 6, 88, 20}, .size = 13, .color = kLessonInk,
+                    .bold = true})};
   };
   return face_button(p.class_name + "_button_15", face, kLessonButtonFills);
 }
@@ -128,7 +126,7 @@ void expand_lesson(const LessonPlan& p, int line, engine::KindOutput& out) {
   for (auto& [name, frame] : p.labels) b.label(name, frame);
   add_placements(b, p);
   add_scripts(b, p);
-  merge_module_entry(b, p, timeline_handlers(p), line, out);
+  merge_module_entry(b, p, timeline_handlers(p), out);
   out.add_class(b.finish());
 
   for (auto& cls : navigator_classes(p.class_name)) out.add_class(cls);

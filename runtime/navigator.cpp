@@ -10,7 +10,9 @@ namespace make = engine::build;
 
 // The hover ring of a navigator clip, frame by frame.
 engine::Shape ring(double r, double width, int frame) {
-  return make::on_frames(make::ellipse(-r, -r, 2 * r, 2 * r, 0, make::colour("#ffd54a"), width), frame, frame);
+  return make::on_frames(
+      make::ellipse({.box = {-r, -r, 2 * r, 2 * r}, .stroke = make::colour("#ffd54a"), .width = width}),
+      {frame, frame});
 }
 
 // A round button face with a hover ring that grows over frames 2-4 (the
@@ -24,11 +26,12 @@ std::shared_ptr<engine::ClassDef> hover_clip(const std::string& name, const std:
   b.label(out, 5);
   for (int f : {1, 4, 7}) b.step(f, make::stop());
   engine::Picture p = {
-      make::ellipse(-22, -22, 44, 44, make::colour(fill), make::colour("#ffffff"), 2),
+      make::ellipse(
+          {.box = {-22, -22, 44, 44}, .fill = make::colour(fill), .stroke = make::colour("#ffffff"), .width = 2}),
       ring(25, 2, 2),
       ring(26, 3, 3),
       ring(27, 4, 4),
-      make::on_frames(make::ellipse(-22, -22, 44, 44, make::colour("#ffffff30"), 0, 1), 3, 5),
+      make::on_frames(make::ellipse({.box = {-22, -22, 44, 44}, .fill = make::colour("#ffffff30")}), {3, 5}),
       ring(26, 3, 5),
       ring(25, 2, 6),
   };
@@ -93,12 +96,13 @@ std::vector<std::pair<std::string, engine::Script>> navigator_handlers(const Les
 }
 
 engine::Script setup_steps(const LessonPlan& p) {
-  engine::Script s = {make::fullscreen(), make::wire("start", "click", "fl_ClickToGoToAndPlayFromFrame_5")};
+  engine::Script s = {make::fullscreen(),
+                      make::wire("start", engine::Event::Click, "fl_ClickToGoToAndPlayFromFrame_5")};
   for (std::string c : {"reloadBtn", "nxt_btn", "pre_btn"}) {
     s.push_back(make::hand_cursor(c));
-    s.push_back(make::wire(c, "over", c + "_over"));
-    s.push_back(make::wire(c, "out", c + "_out"));
-    s.push_back(make::wire(c, "click", c + "_click"));
+    s.push_back(make::wire(c, engine::Event::Over, c + "_over"));
+    s.push_back(make::wire(c, engine::Event::Out, c + "_out"));
+    s.push_back(make::wire(c, engine::Event::Click, c + "_click"));
   }
   s.push_back(make::stop());
   s.push_back(make::set("slide_jamping", 0.0));

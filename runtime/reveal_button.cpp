@@ -14,7 +14,7 @@ std::string path_of(const std::string& p) { return p == "self" ? "" : p; }
 
 // Steps on the panel's frames before the buttons': sounds stopped and cued,
 // the hint placed, clips hidden on the wiring frame.
-void build_timeline(ClassBuilder& b, const PanelPlan& plan) {
+void build_timeline(KindClass& b, const PanelPlan& plan) {
   b.need_frames(plan.wire);
   for (int f : plan.stop_all_frames) b.step(f, make::stop_all());
   for (auto& c : plan.cues) b.cue(c);
@@ -23,12 +23,12 @@ void build_timeline(ClassBuilder& b, const PanelPlan& plan) {
 }
 
 // The clip a click starts, and the answer clip made for it.
-void build_start(ClassBuilder& b, const PanelStart& start, const std::string& handler, engine::KindOutput& out) {
+void build_start(KindClass& b, const PanelStart& start, const std::string& handler, engine::KindOutput& out) {
   std::string on = path_of(start.target);
   if (on.empty() && !start.from.label.empty()) b.require_label(start.from.label, start.from_at);
   b.handler(handler, start.stop ? make::goto_and_stop(start.from, on) : make::goto_and_play(start.from, on));
   if (const auto& a = start.answer) {
-    ClassBuilder clip(a->class_name);
+    KindClass clip(a->class_name);
     build_answer_clip(clip, a->clip);
     clip.finish(out);
     b.place(start.target, a->class_name, a->x, a->y, a->from, a->to);
@@ -36,7 +36,7 @@ void build_start(ClassBuilder& b, const PanelStart& start, const std::string& ha
 }
 
 // What a click shows and hides.
-void build_visible(ClassBuilder& b, const PanelButton& button, const std::string& blink, engine::KindOutput& out) {
+void build_visible(KindClass& b, const PanelButton& button, const std::string& blink, engine::KindOutput& out) {
   const std::string& h = button.handler;
   if (button.start) build_start(b, *button.start, h, out);
   for (auto& p : button.also) b.handler(h, make::goto_and_play(make::frame(2), path_of(p)));
@@ -48,7 +48,7 @@ void build_visible(ClassBuilder& b, const PanelButton& button, const std::string
 
 // The sound steps of a click: plain, or under the flag (the play/stop form
 // flips it on each click).
-void build_sound(ClassBuilder& b, const PanelButton& button) {
+void build_sound(KindClass& b, const PanelButton& button) {
   const PanelSound& s = button.sound;
   if (s.file.empty()) {
     if (s.stop_all) b.handler(button.handler, make::stop_all());
@@ -79,7 +79,7 @@ using Wiring = std::map<int, engine::Script>;
 // it.
 void wire_button(Wiring& wiring, const PanelButton& button) {
   auto wire_one = [&](int frame, const std::string& h, bool with_flag) {
-    wiring[frame].push_back(make::wire(button.name(), "click", h));
+    wiring[frame].push_back(make::wire(button.name(), engine::Event::Click, h));
     if (with_flag) wiring[frame].push_back(make::set(button.sound.flag, true));
   };
   bool two = !button.sound_handler.empty();
@@ -88,21 +88,21 @@ void wire_button(Wiring& wiring, const PanelButton& button) {
   if (two && !button.sound_first) wire_one(button.sound_wire, button.sound_handler, true);
 }
 
-void build_button(ClassBuilder& b, const PanelPlan& plan, const PanelButton& button, engine::KindOutput& out) {
+void build_button(KindClass& b, const PanelPlan& plan, const PanelButton& button, engine::KindOutput& out) {
   place_button(b, button.spec, out, plan.button_style);
   build_visible(b, button, plan.blink, out);
   build_sound(b, button);
   if (!b.has_handler(button.handler)) b.handler(button.handler, make::set("__" + button.name(), 0.0));
 }
 
-void build_jumps(ClassBuilder& b, const std::vector<PanelJump>& jumps) {
+void build_jumps(KindClass& b, const std::vector<PanelJump>& jumps) {
   for (auto& j : jumps)
     b.step(j.frame, j.stop ? make::goto_and_stop(j.to, "parent") : make::goto_and_play(j.to, "parent"));
 }
 
 }  // namespace
 
-void build_button_panel(ClassBuilder& b, const PanelPlan& plan, engine::KindOutput& out) {
+void build_button_panel(KindClass& b, const PanelPlan& plan, engine::KindOutput& out) {
   build_timeline(b, plan);
   Wiring wiring;
   for (auto& button : plan.buttons) {
@@ -122,7 +122,7 @@ void expand_reveal(const std::string& name, EntryReader& e, engine::KindOutput& 
   rules.kind = "reveal";
   PanelPlan plan = read_button_panel(name, e, rules);
   EntryValue caption = e["caption"];
-  ClassBuilder b(name);
+  KindClass b(name);
   build_button_panel(b, plan, out);
   if (caption) b.picture(activity_pictures::card(caption.text(), 160, 60));
   b.finish(e, out);

@@ -43,7 +43,7 @@ namespace runtime {
 
 // Builds the panel `plan` describes into `b`: its timeline, its buttons with
 // their handlers and wiring, and the answer clips they make.
-void build_button_panel(activity::ClassBuilder& b, const PanelPlan& plan, engine::KindOutput& out);
+void build_button_panel(activity::KindClass& b, const PanelPlan& plan, engine::KindOutput& out);
 
 void register_reveal_button(engine::KindRegistry& kinds);
 

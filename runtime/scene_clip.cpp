@@ -54,7 +54,7 @@ ScenePlan read_scene(const std::string& name, EntryReader& e) {
 
 void expand_scene(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   ScenePlan p = read_scene(name, e);
-  ClassBuilder b(name);
+  KindClass b(name);
   b.need_frames(p.stop);
   if (p.stop_all_first) b.step(1, make::stop_all());
   if (p.start) {

@@ -26,6 +26,20 @@ std::string tab_class_name(const LessonPlan& plan, const std::string& tab);
 // The click handler of each wired tab, in wiring order.
 std::vector<std::pair<std::string, engine::Script>> tab_handlers(const LessonPlan& plan);
 
+// Where the tabs stand in the timeline's depth and from which frame each is
+// placed. The start screen, where every placed tab stands shown, shows the
+// first pair: the later pairs stand beneath it. A tab a slide entry shows
+// is drawn above every tab of its column that entry leaves as it stands, so that a pair
+// left shown never covers the pair in use; where that puts a later tab above
+// one of the first pair, the later pairs come only with slide 1's entry
+// (which shows one pair and hides the others), or with the wiring frame
+// when that comes first.
+struct PlacedTab {
+  std::string tab;
+  int from = 1;  // the first frame it is placed on
+};
+std::vector<PlacedTab> tab_layout(const LessonPlan& plan);  // bottom to top
+
 // Steps: the tab set-up of the wiring frame; a slide entry's pair display
 // and marks.
 engine::Script tab_setup_steps(const LessonPlan& plan);

@@ -26,7 +26,7 @@ void expand_sound_buttons(const std::string& name, EntryReader& e, engine::KindO
   rules.button_style = "sound";
   rules.defaults = sound_button_defaults;
   PanelPlan plan = read_button_panel(name, e, rules);
-  ClassBuilder b(name);
+  KindClass b(name);
   build_button_panel(b, plan, out);
   b.finish(e, out);
 }

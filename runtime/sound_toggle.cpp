@@ -61,21 +61,21 @@ TogglePlan read_toggle(EntryReader& e) {
 
 // Each frame wires its button and stops; each button moves the toggle to
 // the other frame.
-void build_switch(ClassBuilder& b, const TogglePlan& p, engine::KindOutput& out) {
+void build_switch(KindClass& b, const TogglePlan& p, engine::KindOutput& out) {
   place_button(b, p.pause.spec, out, "pause");
   place_button(b, p.play.spec, out, "play");
   // The sound handler of the sound-button form runs before the move.
-  if (!p.sound_handler.empty()) b.step(1, make::wire(p.pause.spec.instance, "click", p.sound_handler));
-  b.step(1, make::wire(p.pause.spec.instance, "click", p.pause.handler));
+  if (!p.sound_handler.empty()) b.step(1, make::wire(p.pause.spec.instance, engine::Event::Click, p.sound_handler));
+  b.step(1, make::wire(p.pause.spec.instance, engine::Event::Click, p.pause.handler));
   b.step(1, make::stop());
-  b.step(2, make::wire(p.play.spec.instance, "click", p.play.handler));
+  b.step(2, make::wire(p.play.spec.instance, engine::Event::Click, p.play.handler));
   b.step(2, make::stop());
   b.handler(p.pause.handler, make::goto_and_play(make::frame(2)));
   b.handler(p.play.handler, make::goto_and_play(make::frame(1)));
 }
 
 // Pause stops all sounds and plays the file; play stops all sounds.
-void build_reversed(ClassBuilder& b, const TogglePlan& p) {
+void build_reversed(KindClass& b, const TogglePlan& p) {
   if (!p.sound_handler.empty()) {
     // As a sound button: it plays while fl_ToPlay, set on every arrival at
     // frame 1, holds, and keeps its playback in fl_SC.
@@ -90,7 +90,7 @@ void build_reversed(ClassBuilder& b, const TogglePlan& p) {
 
 // Pause stops the targets and play plays them: "parent" is the parent's own
 // timeline, any other name a child of the parent.
-void build_targets(ClassBuilder& b, const TogglePlan& p) {
+void build_targets(KindClass& b, const TogglePlan& p) {
   for (auto& t : p.targets) {
     std::string path = t == "parent" ? "parent" : "parent." + t;
     b.handler(p.pause.handler, make::stop(path));
@@ -100,7 +100,7 @@ void build_targets(ClassBuilder& b, const TogglePlan& p) {
 
 void expand_toggle(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   TogglePlan p = read_toggle(e);
-  ClassBuilder b(name);
+  KindClass b(name);
   b.need_frames(2);
   build_switch(b, p, out);
   if (p.reversed) build_reversed(b, p);

@@ -38,11 +38,11 @@ PadPlan read_pad(const std::string& name, EntryReader& e) {
 // Frame 1 wires the window; a press starts a stroke at the pointer, a move
 // draws on while it lasts, a release ends it. The pointer's stage
 // coordinates are used as they are in the layer.
-void build_strokes(ClassBuilder& b, const PadPlan& p) {
+void build_strokes(KindClass& b, const PadPlan& p) {
   b.step(1, make::set("isDrawingReady", false));
-  b.step(1, make::wire_window("press", "onDrawReady"));
-  b.step(1, make::wire_window("release", "onDrawStop"));
-  b.step(1, make::wire_window("move", "onDraw"));
+  b.step(1, make::wire_window(engine::Event::Press, "onDrawReady"));
+  b.step(1, make::wire_window(engine::Event::Release, "onDrawStop"));
+  b.step(1, make::wire_window(engine::Event::Move, "onDraw"));
   b.handler("onDrawReady", make::set_number("startX", make::mouse_x()));
   b.handler("onDrawReady", make::set_number("startY", make::mouse_y()));
   b.handler("onDrawReady", make::set("isDrawingReady", true));
@@ -57,7 +57,7 @@ void build_strokes(ClassBuilder& b, const PadPlan& p) {
 
 void expand_pad(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   PadPlan p = read_pad(name, e);
-  ClassBuilder b(name);
+  KindClass b(name);
   build_strokes(b, p);
   b.picture(activity_pictures::tracing_pad(p.letters, p.x, p.y, p.w, p.h));
   b.finish(e, out);
@@ -93,7 +93,7 @@ HolderPlan read_holder(const std::string& name, EntryReader& e) {
 
 void expand_holder(const std::string& name, EntryReader& e, engine::KindOutput& out) {
   HolderPlan p = read_holder(name, e);
-  ClassBuilder b(name);
+  KindClass b(name);
   b.need_frames(2);
   // The pad stands on frame 2 alone, so the eraser's jump to frame 1 removes
   // it and frame 2 places a fresh one with an empty layer.

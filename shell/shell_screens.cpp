@@ -13,21 +13,10 @@ namespace shell {
 namespace {
 
 namespace make = engine::build;
-using engine::Shape;
 
 constexpr engine::Color kInk = 0x1B2A41FF, kPaper = 0xF4F7FBFF, kAccent = 0x2F6FB5FF, kAccentHover = 0x4A8AD0FF,
                         kAccentDown = 0x1F4F85FF, kWhite = 0xFFFFFFFF,
                         kAbsent = 0xD9DEE5FF, kAbsentInk = 0x6B7380FF;
-
-// Shapes without an outline.
-Shape rect(double x, double y, double w, double h, engine::Color fill, double radius = 0) {
-  return make::rect(x, y, w, h, fill, 0, 1, radius);
-}
-
-Shape text(const std::string& t, double x, double y, double w, double h, double size, engine::Color color,
-           bool bold = false) {
-  return make::text(t, x, y, w, h, size, color, bold);
-}
 
 class Builder {
  public:
@@ -78,7 +67,9 @@ class Builder {
     if (it != buttons_.end()) return it->second;
     make::ClassBuilder cls(key.str(), engine::ClassType::Button);
     auto face = [&](engine::Color fill) {
-      return engine::Picture{rect(0, 0, w, h, fill, 6), text(caption, 4, 0, w - 8, h, size, kWhite, true)};
+      return engine::Picture{
+          make::rect({.box = {0, 0, w, h}, .fill = fill, .radius = 6}),
+          make::text({.words = caption, .box = {4, 0, w - 8, h}, .size = size, .color = kWhite, .bold = true})};
     };
     cls.picture(face(kAccent));
     cls.over(face(kAccentHover));
@@ -96,17 +87,18 @@ class Builder {
     return name;
   }
 
-  void place(const std::string& name, const std::string& cls, int from, int to, double x, double y) {
-    root_.place(name, cls, from, to, x, y);
+  // Shown on one frame of the shell's timeline.
+  void place(const std::string& name, const std::string& cls, int frame, double x, double y) {
+    root_.place(name, cls, {frame, frame}, x, y);
   }
 
   // A button on one frame that takes the shell to a label.
   void link(int frame, const std::string& name, const std::string& caption, double x, double y, double w, double h,
             const std::string& to, double size = 15) {
-    place(name, button(caption, w, h, size), frame, frame, x, y);
+    place(name, button(caption, w, h, size), frame, x, y);
     std::string handler = "go_" + to;
     if (!root_.has_handler(handler)) root_.handler(handler, make::goto_and_stop(make::label(to)));
-    wirings_[frame].push_back(make::wire(name, "click", handler));
+    wirings_[frame].push_back(make::wire(name, engine::Event::Click, handler));
   }
 
   void finish_frame(int frame) {
@@ -115,10 +107,12 @@ class Builder {
   }
 
   void heading(int frame, const std::string& title, const std::string& subtitle) {
-    engine::Picture p = {rect(0, 0, 800, 600, kPaper), rect(0, 0, 800, 92, kAccent),
-                         text(title, 20, 10, 760, 48, 30, kWhite, true),
-                         text(subtitle, 20, 56, 760, 28, 15, kWhite)};
-    place("screen", picture_class(p), frame, frame, 0, 0);
+    engine::Picture p = {
+        make::rect({.box = {0, 0, 800, 600}, .fill = kPaper}),
+        make::rect({.box = {0, 0, 800, 92}, .fill = kAccent}),
+        make::text({.words = title, .box = {20, 10, 760, 48}, .size = 30, .color = kWhite, .bold = true}),
+        make::text({.words = subtitle, .box = {20, 56, 760, 28}, .size = 15, .color = kWhite})};
+    place("screen", picture_class(p), frame, 0, 0);
   }
 
   void build_home() {
@@ -160,9 +154,10 @@ class Builder {
              module_label(m), 18);
       } else {
         // A module whose file is missing would show an empty screen: say so.
-        engine::Picture absent = {rect(0, 0, 500, 52, kAbsent, 6),
-                                  text(module_caption(m) + " (not installed)", 4, 0, 492, 52, 16, kAbsentInk)};
-        place("absent_module_" + std::to_string(i), picture_class(absent), frame, frame, 150, 120 + i * 64);
+        engine::Picture absent = {make::rect({.box = {0, 0, 500, 52}, .fill = kAbsent, .radius = 6}),
+                                  make::text({.words = module_caption(m) + " (not installed)",
+                                              .box = {4, 0, 492, 52}, .size = 16, .color = kAbsentInk})};
+        place("absent_module_" + std::to_string(i), picture_class(absent), frame, 150, 120 + i * 64);
       }
       ++i;
     }
@@ -175,7 +170,7 @@ class Builder {
   void build_module_frame(size_t index) {
     const std::string& m = modules_[index];
     int frame = module_frame_[m];
-    place("loader", loader_class_for(m), frame, frame, 0, 0);
+    place("loader", loader_class_for(m), frame, 0, 0);
     // The bar sits in the bottom-left corner, above the module.
     int unit = unit_of(m);
     link(frame, "shell_menu", "Menu", 2, 580, 50, 18, unit ? "unit_" + std::to_string(unit) : kHomeLabel, 11);

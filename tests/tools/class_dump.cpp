@@ -43,11 +43,16 @@ std::string condition(const Condition& c) {
          " value=" + value(c.value) + " a=" + c.a + " b=" + c.b + "}";
 }
 
+// The event by its written name; steps other than wirings have none.
+std::string event_of(const Step& s) {
+  return s.op == Op::Wire || s.op == Op::WireWindow ? event_name(s.event) : "";
+}
+
 void script(std::ostream& os, const Script& s, const std::string& indent);
 
 void step(std::ostream& os, const Step& st, const std::string& indent) {
   os << indent << "op=" << int(st.op) << " line=" << st.line << " path=" << st.path << " label=" << st.label
-     << " frame=" << st.frame << " event=" << st.event << " handler=" << st.handler << " file=" << st.file
+     << " frame=" << st.frame << " event=" << event_of(st) << " handler=" << st.handler << " file=" << st.file
      << " field=" << st.field << " module=" << st.module << " loader_field=" << st.loader_field
      << " request_field=" << st.request_field << " value=" << value(st.value);
   if (st.number) os << " number=" << source(*st.number);

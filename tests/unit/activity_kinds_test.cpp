@@ -70,6 +70,28 @@ TEST(ActivityKinds, BadParametersAreErrors) {
   }
 }
 
+// A fault in a kind's entry, the root's included, is one message at its
+// line: its own entry's keys are held to the rules of a plain class.
+TEST(ActivityKinds, AFaultOfAnEntryIsOneMessageAtItsLine) {
+  engine::KindRegistry kinds;
+  runtime::register_runtime(kinds);
+  const std::string jump = "module: m\nroot: c\nclasses:\n  c:\n    kind: jump_button\n    button: b\n"
+                           "    handler: h\n    to: 1\n";  // lines 1-8
+  struct Case {
+    const char* rest;
+    const char* error;
+  } cases[] = {
+      {"    colour: red\n", "m.yaml:9: unknown key \"colour\" in jump_button c"},
+      {"    scripts:\n      1: [stop]\n      01: [play]\n", "m.yaml:11: two scripts on frame 1"},
+      {"    labels: {a: 1, a: 1}\n", "m.yaml:9: label a given twice"},
+  };
+  for (const Case& c : cases) {
+    auto r = engine::read_module(jump + c.rest, "m.yaml", kinds);
+    ASSERT_EQ(r.errors.size(), 1u) << c.rest << r.errors.back();
+    EXPECT_EQ(r.errors[0].rfind(c.error, 0), 0u) << r.errors[0];
+  }
+}
+
 // A missing or bad parameter of a button panel is reported at the line of
 // the entry (or key) it belongs to. The class entry starts on line 7.
 TEST(ActivityKinds, ButtonPanelErrorsStandAtTheirLine) {

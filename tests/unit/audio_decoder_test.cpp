@@ -1,8 +1,11 @@
 // Decoding MP3 files into the output format, and the pieces under it: the
 // resampler and the sample ring.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +121,89 @@ TEST(Mp3Decoder, ReadsTheFileAsItPlays) {
   fs::rename(bad / "other.mp3", bad / "long.mp3");
   const std::size_t rest = decode_all(*replaced).size() / 2;
   EXPECT_LT(1000 + rest, all_frames / 2);
+}
+
+// A file rewritten in place keeps its inode, so its size and its times tell
+// that it changed: the stream ends after the piece read before, and none of
+// the new sound is mixed in.
+TEST(Mp3Decoder, AFileRewrittenInPlaceEndsTheStream) {
+  BadFiles bad;
+  std::ifstream in(kSine, std::ios::binary);
+  const std::string sine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto sines = [&](int n) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) bytes += sine;
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    int copies;               // of the sine, written over the 20 s file
+    bool later_modification;  // its modification time set a second on, as a save a second later does
+  } cases[] = {{"a longer sound copied onto it", 60, false}, {"the same length saved again", 40, true}};
+  for (const Case& c : cases) {
+    const fs::path file = bad / "long.mp3";
+    std::ofstream(file, std::ios::binary) << sines(40);
+    const fs::file_time_type modified = fs::last_write_time(file);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    auto decoder = audio::Mp3Decoder::open(file);
+    ASSERT_NE(decoder, nullptr) << c.what;
+    std::vector<float> some(1000 * audio::kOutputChannels);
+    ASSERT_EQ(decoder->read(some.data(), 1000), 1000u) << c.what;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << sines(c.copies);
+    if (c.later_modification) fs::last_write_time(file, modified + std::chrono::seconds(1));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino) << c.what << ": rewritten in place";
+
+    const std::size_t rest = decode_all(*decoder).size() / 2;
+    EXPECT_LT(1000 + rest, 3 * audio::kOutputRate) << c.what << ": no more than the piece read before";
+  }
+}
+
+// Opens of files, counted through the reading hook: the decoder opens the
+// file once to look at it, then once for each piece it reads.
+static std::atomic<int> opens{0};
+
+// A file of zeros (sparse here) is read no further than the search for the
+// first frame goes; a sound followed by zeros plays, and the zeros are not
+// read to their end either; a tag before the sound is stepped over unread,
+// however long.
+TEST(Mp3Decoder, TheFirstFrameIsLookedForOnlySoFar) {
+  BadFiles bad;
+  std::ifstream in(kSine, std::ios::binary);
+  const std::string sine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Without its first frame, the encoder's note of the exact length, the sine
+  // is decoded until the data runs out, as a file from many encoders is.
+  ASSERT_EQ(sine.substr(208, 2), "\xFF\xFB") << "the second frame starts at 208";
+  const std::string unmeasured_sine = sine.substr(208);
+  constexpr std::uint64_t kLong = 4 << 20;
+  std::string tag("ID3\x04\x00\x00", 6);  // ID3v2.4, then its size in four 7-bit bytes: 2 MiB
+  for (int shift : {21, 14, 7, 0}) tag += static_cast<char>(((2u << 20) >> shift) & 0x7F);
+  struct Case {
+    const char* what;
+    std::string start;  // then zeros up to kLong, or nothing more
+    bool zeros_after;
+    double seconds;  // of sound decoded; 0: it opens as nothing
+  } cases[] = {
+      {"zeros", "", true, 0},
+      {"a sound, then zeros", unmeasured_sine, true, kSineSeconds},
+      {"a sound behind a 2 MiB tag", tag + std::string(2 << 20, '\0') + sine, false, kSineSeconds},
+  };
+  engine::set_before_reading_hook([](const fs::path&) { ++opens; });
+  for (const Case& c : cases) {
+    const fs::path file = bad / "cue.mp3";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.start;
+    if (c.zeros_after) fs::resize_file(file, kLong);
+    opens = 0;
+    auto decoder = audio::Mp3Decoder::open(file);
+    const double seconds = decoder ? double(decode_all(*decoder).size() / 2) / audio::kOutputRate : 0;
+    EXPECT_NEAR(seconds, c.seconds, 0.06) << c.what << ": the encoder's delay and padding may stay";
+    const std::uint64_t read = std::uint64_t(opens - 1) * Mp3Decoder::kPieceBytes;
+    EXPECT_LE(read, Mp3Decoder::kFrameSearchBytes) << c.what;
+  }
+  engine::set_before_reading_hook(nullptr);
 }
 
 TEST(Mp3Decoder, ATruncatedFileDecodesWhatIsThere) {

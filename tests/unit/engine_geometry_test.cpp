@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "tests/unit/case_names.h"
 #include "tests/unit/test_player.h"
 
 using enginetest::Files;
@@ -91,13 +92,19 @@ TEST_P(Overlap, HitNeedsPositiveArea) {
   EXPECT_EQ(engine::truthy(t.field("", "hit")), c.hit) << c.bx << "," << c.by;
 }
 
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << "b at (" << c.bx << ", " << c.by << ")"; }
+
 INSTANTIATE_TEST_SUITE_P(Rule17, Overlap,
                          ::testing::Values(OverlapCase{150, 100, false},   // edges touch
                                            OverlapCase{100, 150, false},   // edges touch
                                            OverlapCase{150, 150, false},   // corners touch
                                            OverlapCase{149, 149, true},    // one pixel in common
                                            OverlapCase{110, 110, true},    // inside
-                                           OverlapCase{300, 100, false}));  // apart
+                                           OverlapCase{300, 100, false}),  // apart
+                         [](const auto& info) {
+                           return "b_at_" + std::to_string(static_cast<int>(info.param.bx)) + "_" +
+                                  std::to_string(static_cast<int>(info.param.by));
+                         });
 
 // Rule 18: a drag keeps the grasp offset, has no bounds, and ends on the
 // release wherever it happens; one drag at a time.

@@ -2,6 +2,7 @@
 // roll-over and roll-out, window listeners, cursor and button states.
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_names.h"
 #include "tests/unit/test_player.h"
 
 using enginetest::Files;
@@ -102,6 +103,8 @@ classes:
   EXPECT_EQ(t.started(), c.heard) << c.name;
 }
 
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Rule13, Targets,
     ::testing::Values(TargetCase{"the topmost of two buttons", "stop", 15, 5, {"high"}},
@@ -111,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"click bubbles from the target", "stop", 105, 5, {"inner", "outer"}},
                       TargetCase{"pictures taking nothing let the pointer through", "stop", 205, 5, {"under"}},
                       TargetCase{"nothing under the pointer", "stop", 500, 500, {}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    case_names::ByName());
 
 // Press goes to the target, release to the object under the pointer, and
 // a click only when both hit the same object; while dragging, the release

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "tests/unit/case_names.h"
 #include "tests/unit/test_player.h"
 
 using enginetest::TestPlayer;
@@ -130,8 +131,9 @@ TEST_P(PictureChange, CountsWhatShows) {
   EXPECT_EQ(t.player.picture_changes() != before, GetParam().changes) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PictureChange, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return "case_" + std::to_string(info.index); });
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PictureChange, ::testing::ValuesIn(kCases), case_names::ByName());
 
 // Placing a module, and leaving it, count; so does pressing a button with a
 // down face, and letting it go.

@@ -2,6 +2,7 @@
 // during dispatch, copied handler lists and bounded nesting.
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_names.h"
 #include "tests/unit/test_player.h"
 
 using enginetest::Files;
@@ -71,6 +72,8 @@ TEST_P(Ending, AbsentChildEndsTheRest) {
   EXPECT_EQ(engine::truthy(t.field("", "done")), c.went_on) << c.steps;
 }
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.steps)); }
+
 INSTANTIATE_TEST_SUITE_P(
     Rule10, Ending,
     ::testing::Values(EndCase{"{show: kid}", false}, EndCase{"{set: {on: kid, field: a, value: 1}}", false},
@@ -81,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"{switch: n, on: kid, default: []}", false},
                       EndCase{"{if: {flag: nope}, else: [{show: kid}]}", false},
                       EndCase{"{play_sound: \"snd/missing.mp3\"}", true}, EndCase{"{show: btn}", true},
-                      EndCase{"{goto_and_stop: three}", true}, EndCase{"{stop_sound: unsetfield}", true}));
+                      EndCase{"{goto_and_stop: three}", true}, EndCase{"{stop_sound: unsetfield}", true}),
+    case_names::by_field(&EndCase::steps));
 
 // A switch takes the case of a whole number and the default for anything
 // else, however large (a value no case's type holds is no case's number).
@@ -203,6 +207,8 @@ TEST_P(Bounds, EndsWithoutHanging) {
   EXPECT_TRUE(t.player.check_invariants().empty()) << GetParam().name;
 }
 
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Rule11, Bounds,
     ::testing::Values(
@@ -217,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "    scripts: {1: [{wire: {control: btn, event: click, handler: h}}]}\n"
                   "    handlers: {h: [{call: h}, {call: h}]}\n"
                   "  btn:\n    kind: button\n    picture: [{rect: [0, 0, 10, 10]}]\n"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    case_names::ByName());
 
 TEST(EngineScripts, NestedArrivalDepthIsBounded) {
   TestPlayer t;

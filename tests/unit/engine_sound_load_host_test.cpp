@@ -2,6 +2,7 @@
 // sounds, playbacks outliving modules, fresh reads and the full-screen request.
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_names.h"
 #include "tests/unit/test_player.h"
 
 using enginetest::Files;
@@ -184,13 +185,18 @@ TEST(EngineLoad, EveryPlacementReadsAnew) {
   EXPECT_EQ(t.modules.reads, 2);
 }
 
-class LoadFailure : public ::testing::TestWithParam<const char*> {};
+struct LoadCase {
+  const char* name;
+  const char* text;  // "(missing)": no file at all
+};
+
+class LoadFailure : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadFailure, LeavesTheLoaderEmpty) {
   TestPlayer t;
   t.add("m", "module: m\nroot: main\nclasses:\n  main: {}\n");
   ASSERT_TRUE(t.load("m"));
-  if (std::string(GetParam()) != "(missing)") t.add("m", GetParam());
+  if (std::string(GetParam().text) != "(missing)") t.add("m", GetParam().text);
   else t.modules.texts.clear();
   EXPECT_EQ(t.load("m"), nullptr);
   ASSERT_NE(t.loader(), nullptr);
@@ -199,10 +205,16 @@ TEST_P(LoadFailure, LeavesTheLoaderEmpty) {
   t.click_at(400, 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule23, LoadFailure,
-                         ::testing::Values("(missing)", "", "module: m\nroot: nowhere\nclasses: {}\n",
-                                           "module: m\nroot: main\nclasses:\n  main: {frames: x}\n", "\x01\x02\xff",
-                                           "module: m\nroot: main\nclasses:\n  main:\n    scripts: {1: [fly]}\n"));
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule23, LoadFailure,
+    ::testing::Values(LoadCase{"no file", "(missing)"}, LoadCase{"an empty file", ""},
+                      LoadCase{"an undefined root", "module: m\nroot: nowhere\nclasses: {}\n"},
+                      LoadCase{"frames not a number", "module: m\nroot: main\nclasses:\n  main: {frames: x}\n"},
+                      LoadCase{"binary bytes", "\x01\x02\xff"},
+                      LoadCase{"an unknown step", "module: m\nroot: main\nclasses:\n  main:\n    scripts: {1: [fly]}\n"}),
+    case_names::ByName());
 
 TEST(EngineLoad, ModuleLoadedByHandlerArrivesAtFrameOne) {
   TestPlayer t;

@@ -2,6 +2,7 @@
 // Scripts log what they do by starting sounds named after themselves.
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_names.h"
 #include "tests/unit/test_player.h"
 
 using enginetest::Files;
@@ -88,6 +89,8 @@ classes:
   EXPECT_TRUE(engine::truthy(t.field("A.inner", "seen"))) << c.name;
 }
 
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
+
 // The root's script ends at its `if` on `old`, already removed: "root2_end"
 // would show only if removal came after the script.
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArrivalCase{"a child already moved is skipped",
                     "[{play_sound: a1}, {goto_and_stop: {on: parent.B, to: 2}}]",
                     {"root2", "a1", "b2", "leaf"}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    case_names::ByName());
 
 // Frame-1 children are created with their own frame-1 children at once,
 // shown, at their authored place, with nothing set.
@@ -200,6 +203,8 @@ classes:
   EXPECT_EQ(engine::truthy(t.field("", "after")), c.went_on) << c.step;
 }
 
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.step)); }
+
 INSTANTIATE_TEST_SUITE_P(Rule4, Jumps,
                          ::testing::Values(JumpCase{"{goto_and_play: stops}", 2, false, true},
                                            JumpCase{"{goto_and_stop: plays}", 3, true, true},
@@ -208,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Rule4, Jumps,
                                            JumpCase{"{goto_and_stop: nolabel}", 1, true, false},
                                            JumpCase{"{goto_and_stop: 9}", 1, true, false},
                                            JumpCase{"{goto_and_stop: 0}", 1, true, false},
-                                           JumpCase{"{goto_and_stop: {on: btn, to: 1}}", 1, true, false}));
+                                           JumpCase{"{goto_and_stop: {on: btn, to: 1}}", 1, true, false}),
+                         case_names::by_field(&JumpCase::step));
 
 // Rule 5: a playing timeline moves a frame a tick and wraps to frame 1,
 // arriving there (its script runs again); a one-frame timeline never
@@ -281,9 +287,14 @@ classes:
   EXPECT_EQ(t.number("", "runs") - before, c.scripts) << c.step;
 }
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.step << " from frame " << c.from; }
+
 INSTANTIATE_TEST_SUITE_P(Rule6, FrameSteps,
                          ::testing::Values(StepCase{"next_frame", 1, 2, false, 1}, StepCase{"prev_frame", 3, 2, false, 1},
-                                           StepCase{"prev_frame", 1, 1, true, 0}, StepCase{"next_frame", 3, 3, true, 0}));
+                                           StepCase{"prev_frame", 1, 1, true, 0}, StepCase{"next_frame", 3, 3, true, 0}),
+                         [](const auto& info) {
+                           return std::string(info.param.step) + "_from_" + std::to_string(info.param.from);
+                         });
 
 // Rule 7: parent before children, bottom to top; a timeline that arrived
 // during this tick does not move again in it; hidden clips advance, removed

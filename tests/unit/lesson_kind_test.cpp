@@ -43,6 +43,8 @@ TEST(LessonKind, BadParametersAreErrorsAtTheirLines) {
        "handler nxt_btn_click is the lesson timeline's own"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    steps: {99: [stop]}\n", "steps frame outside the timeline"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    steps: {9: [jump]}\n", "unknown step \"jump\""},
+      {"    skeleton: T2\n    slides: [{}, {}]\n    steps:\n      9: [stop]\n      09: [play]\n",
+       "m.yaml:10: two scripts on frame 9"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    wirings: [{frame: 9, control: b, handler: nxt_btn_click, to: s1}]\n",
        "m.yaml:5: handler nxt_btn_click defined twice"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    start_frames: [5, 2]\n", "m.yaml:8: start_frames must be [first, last]"},

@@ -5,6 +5,7 @@
 
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
+#include "tests/unit/case_names.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ TEST_P(Resolves, ReportsWhatDoesNotResolve) {
   EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
 }
 
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.step)); }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Resolves,
     ::testing::Values(CheckCase{"{goto_and_play: {on: kid, to: go}}", ""}, CheckCase{"{goto_and_play: {on: kid, to: 3}}", ""},
@@ -71,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"{set_position: {on: kid, y: {y_of: kid.outer}}}", "no child outer"},
                       CheckCase{"{set: {field: f, number: {x_of: ghost}}}", "no child ghost"},
                       CheckCase{"{move_to: {x: {x_of: ghost}, y: 0}}", "no child ghost"},
-                      CheckCase{"{line_to: {on: kid, x: 0, y: {y_of: ghost}}}", "no child ghost"}));
+                      CheckCase{"{line_to: {on: kid, x: 0, y: {y_of: ghost}}}", "no child ghost"}),
+    case_names::by_field(&CheckCase::step));
 
 TEST(ModuleCheck, ReportsParentPaths) {
   auto problems = check(R"(module: c
@@ -126,6 +130,24 @@ classes:
       1: [{switch: n, cases: {1: [{play_sound: "snd/one.mp3"}]}, default: [{play_sound: "/tmp/x.mp3"}]}]
 )");
   EXPECT_EQ(problems, (std::vector<std::string>{"Content/c.yaml:6: class main: sound \"/tmp/x.mp3\" is an absolute name"}));
+}
+
+// A NUL cuts the name short where the system reads it; the check shows it
+// as \0.
+TEST(ModuleCheck, ReportsMediaNamesHoldingANul) {
+  auto problems = check(R"(module: c
+root: main
+classes:
+  main:
+    picture: [{image: "img/a\0.png", box: [0, 0, 10, 10]}]
+    scripts:
+      1: [{play_sound: "snd/a\0.mp3"}]
+)");
+  std::sort(problems.begin(), problems.end());
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          R"(Content/c.yaml:5: class main: image "img/a\0.png" holds a NUL character)",
+                          R"(Content/c.yaml:7: class main: sound "snd/a\0.mp3" holds a NUL character)",
+                      }));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/check_command.h"
 #include "app/headless_session.h"
 #include "app/sound_names.h"
+#include "runtime/runtime.h"
 #include "tests/unit/hostile_files.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(HostileModuleFiles, CheckNamesEachRefusedFile) {
 
 TEST_F(HostileModuleFiles, TheSoundListNamesEachRefusedFileAndReadsTheRest) {
   engine::KindRegistry kinds;
-  app::register_course_kinds(kinds);
+  runtime::register_runtime(kinds);
   app::ContentSounds sounds;
   dir_.ends_without_blocking([&] { sounds = app::content_sound_names(dir_.path(), kinds); }, "make_sounds");
   std::vector<std::string> expected;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/module_reader.h"
+#include "tests/unit/case_names.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ TEST_P(Rejects, WithFileLineAndMessage) {
   EXPECT_NE(r.errors[0].find(c.message), std::string::npos) << r.errors[0];
 }
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.body); }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Rejects,
     ::testing::Values(
@@ -102,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"    picture:\n      - {text: a, box: [0, 0, 9, 9], size: -30}\n", 6, "size must be from 1 to 1000"},
         BadCase{"    picture:\n      - {rect: [0, 0, 9, 9], width: 1e9}\n", 6, "width must be from 0 to 1000"},
         BadCase{"    picture:\n      - {rect: [1e308, 0, 9, 9]}\n", 6, "x must be from -100000 to 100000"},
-        BadCase{"    place: [{name: a, class: main, at: [1e308, -1e308]}]\n", 5, "x must be from -100000"}));
+        BadCase{"    place: [{name: a, class: main, at: [1e308, -1e308]}]\n", 5, "x must be from -100000"}),
+    case_names::by_field(&BadCase::body));
 
 // A key given twice is an error wherever it stands, even in an entry that
 // is refused for another reason first.
@@ -120,6 +124,15 @@ TEST(ModuleReader, RejectsMissingRootAndUnknownTopKeys) {
   r = read("module: t\nroot: main\nextra: 1\nclasses:\n  main: {}\n");
   ASSERT_FALSE(r.errors.empty());
   EXPECT_EQ(r.errors[0].rfind("Content/t.yaml:3: ", 0), 0u) << r.errors[0];
+}
+
+// One fault, one message: a class that failed is not reported again as the
+// missing root.
+TEST(ModuleReader, AFailedRootClassIsReportedOnce) {
+  for (const char* body : {"    frames: 0\n", "    frames: 1\n  main:\n    frames: 2\n", "    colour: red\n"}) {
+    auto r = read(std::string(kHead) + body);
+    ASSERT_EQ(r.errors.size(), 1u) << body << r.errors.back();
+  }
 }
 
 // Hostile input: an error, never a crash, a hang or a blow-up.
@@ -151,6 +164,8 @@ std::string alias_bomb() {
   return s;
 }
 
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Hostile,
     ::testing::Values(
@@ -176,11 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"keys that are lists", "module: t\nroot: main\nclasses:\n  ? [a, b]\n  : {frames: 1}\n"},
         HostileCase{"wrong types everywhere",
                     "module: [1, 2]\nroot: {a: b}\nclasses:\n  m: 5\n  n: {frames: -3, labels: [1], place: {a: 1}}\n"}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (auto& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    case_names::ByName());
 
 }  // namespace

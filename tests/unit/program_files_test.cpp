@@ -1,5 +1,5 @@
 // Opening files of the program's folder: regular files within their bound
-// only, and never waiting on the open.
+// only, never waiting on the open, and never opening anything else.
 #include "engine/program_files.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,51 @@ TEST(ProgramFiles, AnOpenFileIsReadByPositionAndKnowsWhichFileItIs) {
   EXPECT_NE(a->identity(), engine::RegularFile::open(dir / "b.mp3", 10, error)->identity());
   EXPECT_FALSE(engine::RegularFile::open(dir / "a.mp3", 9, error));
   EXPECT_EQ(error, "larger than 9 bytes");
+}
+
+// Between looking a name up and opening it, the file may be swapped for
+// another under the same name. What is opened is the file looked up; the
+// thing swapped in (a FIFO, a device, a folder) is never opened.
+struct Swap {
+  const hostile::Folder* dir = nullptr;
+  const char* thing = nullptr;  // put in place of module.yaml at the next open, then null
+} swap;
+
+TEST(ProgramFiles, AFileSwappedAfterItsLookUpIsNotWhatGetsOpened) {
+  hostile::Folder dir;
+  dir.fifo("fifo");
+  dir.zero_link("zero");
+  dir.folder("folder");
+  swap.dir = &dir;
+  engine::set_before_reading_hook([](const std::filesystem::path&) {
+    if (!swap.thing) return;
+    std::filesystem::remove(*swap.dir / "module.yaml");
+    std::filesystem::rename(*swap.dir / swap.thing, *swap.dir / "module.yaml");
+    swap.thing = nullptr;
+  });
+  for (const char* thing : {"fifo", "zero", "folder"}) {
+    dir.write("module.yaml", "module: m\n");
+    swap.thing = thing;
+    dir.ends_without_blocking(
+        [&] {
+          std::string error;
+          EXPECT_EQ(engine::read_regular_file(dir / "module.yaml", 100, error), "module: m\n")
+              << thing << ": " << error;
+        },
+        thing);
+    EXPECT_EQ(swap.thing, nullptr) << thing << " was not swapped in";
+    std::filesystem::remove_all(dir / "module.yaml");
+  }
+  engine::set_before_reading_hook(nullptr);
+}
+
+// The system would read the name only up to the NUL, and open another file.
+TEST(ProgramFiles, ANameHoldingANulIsRefusedNotCutShort) {
+  hostile::Folder dir;
+  dir.write("a", "module: m\n");
+  std::string error;
+  EXPECT_FALSE(engine::read_regular_file(dir / std::string("a\0.yaml", 7), 100, error));
+  EXPECT_EQ(error, "holds a NUL character");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "app/headless_session.h"
 #include "engine/module_reader.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ classes:
 
 std::shared_ptr<const engine::Module> read(const std::string& text) {
   engine::KindRegistry kinds;
-  app::register_course_kinds(kinds);
+  runtime::register_runtime(kinds);
   auto r = engine::read_module(text, "sounds.yaml", kinds);
   EXPECT_TRUE(r.errors.empty()) << r.errors.front();
   return r.module;
@@ -120,7 +120,7 @@ TEST_F(StandInPlanTest, ReadsContentAndLeavesPresentFilesAlone) {
   write(root / "snd" / "Zero.mp3", "a real recording");
 
   engine::KindRegistry kinds;
-  app::register_course_kinds(kinds);
+  runtime::register_runtime(kinds);
   auto sounds = app::content_sound_names(root, kinds);
   ASSERT_EQ(sounds.errors.size(), 1u);
   EXPECT_NE(sounds.errors[0].find("broken.yaml"), std::string::npos) << sounds.errors[0];

@@ -133,7 +133,7 @@ class VocabularyWords : public ::testing::Test {
         continue;
       }
       Word w{wire.path, wire.handler, set.field, "", "", "", rule.cls};
-      EXPECT_EQ(wire.event, "click") << w.button;
+      EXPECT_EQ(wire.event, engine::Event::Click) << w.button;
       EXPECT_EQ(w.handler.rfind("fl_ClickToPlayStopSound_", 0), 0u) << w.handler;
       EXPECT_EQ(w.flag, "fl_ToPlay" + suffix(w.handler)) << w.button;
       EXPECT_TRUE(set.path.empty()) << w.button;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/yaml_tree.h"
+#include "tests/unit/case_names.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::string show(const yaml::Node& n) {
 }
 
 struct TreeCase {
+  const char* name;
   const char* yaml;
   const char* tree;
 };
@@ -47,33 +49,40 @@ TEST_P(Tree, KeepsKindsTextQuotingLinesAndOrder) {
   EXPECT_EQ(show(p.root), GetParam().tree) << GetParam().yaml;
 }
 
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Tree,
     ::testing::Values(
         // Block style: a mapping is on the line of its first key, a sequence on its first "-".
-        TreeCase{"a: 1\nb:\n  c: x\n  d: y\ne:\n  - p\n  - q: r\n    s: t\n",
+        TreeCase{"block mapping and sequence", "a: 1\nb:\n  c: x\n  d: y\ne:\n  - p\n  - q: r\n    s: t\n",
                  "{a@1: 1@1, b@2: {c@3: x@3, d@4: y@4}@3, e@5: [p@6, {q@7: r@7, s@8: t@8}@7]@6}@1"},
-        TreeCase{"# a comment\n\nkey:\n- 1\n-\n  - 2\n", "{key@3: [1@4, [2@6]@6]@4}@3"},
+        TreeCase{"block sequence after a comment", "# a comment\n\nkey:\n- 1\n-\n  - 2\n", "{key@3: [1@4, [2@6]@6]@4}@3"},
         // Flow style: a collection is on the line of its bracket.
-        TreeCase{"{a: 1,\n b: [x,\n  y], c: {}}\n", "{a@1: 1@1, b@2: [x@2, y@3]@2, c@3: {}@3}@1"},
-        TreeCase{"- {name: a, at: [1, 2]}\n- [k: v]\n", "[{name@1: a@1, at@1: [1@1, 2@1]@1}@1, [{k@2: v@2}@2]@2]@1"},
+        TreeCase{"flow over several lines", "{a: 1,\n b: [x,\n  y], c: {}}\n", "{a@1: 1@1, b@2: [x@2, y@3]@2, c@3: {}@3}@1"},
+        TreeCase{"flow inside block", "- {name: a, at: [1, 2]}\n- [k: v]\n",
+                 "[{name@1: a@1, at@1: [1@1, 2@1]@1}@1, [{k@2: v@2}@2]@2]@1"},
         // Quoted: single, double, literal, folded, and the "!" tag; other tags are ignored.
-        TreeCase{"a: \"1\"\nb: '2'\nc: 3\nd: |\n  lit\ne: >\n  fold\n  ed\nf: ! 4\ng: !!str 5\nh: !own 6\n",
+        TreeCase{"quoting and tags", "a: \"1\"\nb: '2'\nc: 3\nd: |\n  lit\ne: >\n  fold\n  ed\nf: ! 4\ng: !!str 5\nh: !own 6\n",
                  "{a@1: \"1\"@1, b@2: \"2\"@2, c@3: 3@3, d@4: \"lit\n\"@4, e@6: \"fold ed\n\"@6, f@9: \"4\"@9, "
                  "g@10: 5@10, h@11: 6@11}@1"},
         // Nulls: plain and untagged only; an empty value is on its key's line.
-        TreeCase{"a:\nb: ~\nc: null\nd: Null\ne: NULL\nf: \"\"\ng: nil\nh: !!str ~\ni: ! \nj: nULL\n",
+        TreeCase{"nulls", "a:\nb: ~\nc: null\nd: Null\ne: NULL\nf: \"\"\ng: nil\nh: !!str ~\ni: ! \nj: nULL\n",
                  "{a@1: <null>@1, b@2: <null>@2, c@3: <null>@3, d@4: <null>@4, e@5: <null>@5, f@6: \"\"@6, g@7: nil@7, "
                  "h@8: ~@8, i@9: \"\"@9, "
                  "j@10: nULL@10}@1"},
-        TreeCase{"- \n- ~\n", "[<null>@1, <null>@2]@1"},
+        TreeCase{"nulls in a sequence", "- \n- ~\n", "[<null>@1, <null>@2]@1"},
         // Anchors are ignored; plain scalars over several lines are folded.
-        TreeCase{"a: &x 1\nb: &y\n  c: two\n    words\n", "{a@1: 1@1, b@2: {c@3: two words@3}@2}@1"},
+        TreeCase{"anchors and folded plain scalars", "a: &x 1\nb: &y\n  c: two\n    words\n",
+                 "{a@1: 1@1, b@2: {c@3: two words@3}@2}@1"},
         // A key that is a collection.
-        TreeCase{"? [a, b]\n: v\n", "{[a@1, b@1]@1: v@2}@1"},
+        TreeCase{"a collection as a key", "? [a, b]\n: v\n", "{[a@1, b@1]@1: v@2}@1"},
         // Roots that are not mappings, and files with no document.
-        TreeCase{"hello\n", "hello@1"}, TreeCase{"--- [1]\n...\n", "[1@1]@1"}, TreeCase{"", "<null>@0"},
-        TreeCase{"# nothing\n\n", "<null>@0"}, TreeCase{"---\n", "<null>@2"}));
+        TreeCase{"a scalar root", "hello\n", "hello@1"},
+        TreeCase{"a root between document markers", "--- [1]\n...\n", "[1@1]@1"},
+        TreeCase{"an empty file", "", "<null>@0"}, TreeCase{"only a comment", "# nothing\n\n", "<null>@0"},
+        TreeCase{"an empty document", "---\n", "<null>@2"}),
+    case_names::ByName());
 
 TEST(YamlTree, LooksUpKeysAndIndicesAndAbsentNodesKeepTheLineLookedIn) {
   yaml::Parsed p = yaml::parse("top: 1\nentries:\n  - {name: a}\n  - name: b\n    1: plain\n    \"1\": quoted\n    ~: x\n");
@@ -184,6 +193,8 @@ TEST_P(Refuses, WithLineAndMessage) {
   }
 }
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Refuses,
     ::testing::Values(
@@ -203,12 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"deep block", deep_block(3000), yaml::kMaxDepth + 1, "nesting too deep"},
         BadCase{"deep complex keys", repeat("? ", 50000) + "x\n", 1, "nesting too deep"},
         BadCase{"too many nodes", "- [" + repeat("0,", yaml::kMaxNodes) + "]\n", 1, "module too large"}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (auto& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    case_names::ByName());
 
 TEST(YamlTree, TakesNestingUpToTheBound) {
   yaml::Parsed flow = yaml::parse(repeat("[", yaml::kMaxDepth) + repeat("]", yaml::kMaxDepth));

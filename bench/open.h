@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <ostream>
 
-namespace app {
+namespace bench {
 
 void bench_cold_open(const std::filesystem::path& root, std::ostream& out);
 
-}  // namespace app
+}  // namespace bench

@@ -1,4 +1,4 @@
-#include "audio/bench.h"
+#include "bench/audio.h"
 
 
 #include <algorithm>
@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "audio/bench_clip.h"
 #include "audio/device.h"
 #include "audio/format.h"
 #include "audio/mixer.h"
+#include "bench/audio_clip.h"
 
-namespace audio {
+namespace bench {
 
 namespace {
 
@@ -74,25 +74,25 @@ bool any_sound(const std::vector<float>& buffer) {
 // decoder thread takes to have the first frames ready; a device adds the
 // wait for its next buffer.
 void time_to_first_sample(const BenchFiles& files, std::ostream& out) {
-  Mixer mixer;
-  std::vector<float> buffer(AudioDevice::kBufferFrames * kOutputChannels);
+  audio::Mixer mixer;
+  std::vector<float> buffer(audio::AudioDevice::kBufferFrames * audio::kOutputChannels);
   std::vector<double> ms;
   for (int run = 0; run < kLatencyRuns; ++run) {
     const auto start = Clock::now();
     const auto id = mixer.play(files.clip());
-    do mixer.mix(buffer.data(), AudioDevice::kBufferFrames);
+    do mixer.mix(buffer.data(), audio::AudioDevice::kBufferFrames);
     while (!any_sound(buffer) && ms_since(start) < 5000);
     ms.push_back(ms_since(start));
     mixer.stop(id);
   }
-  const double buffer_ms = 1000.0 * AudioDevice::kBufferFrames / kOutputRate;
+  const double buffer_ms = 1000.0 * audio::AudioDevice::kBufferFrames / audio::kOutputRate;
   out << "audio play request to first mixed sample: median " << fixed(percentile(ms, 0.5), 3) << " ms, 90th "
       << fixed(percentile(ms, 0.9), 3) << " ms, max " << fixed(percentile(ms, 1.0), 3) << " ms (" << kLatencyRuns
       << " runs; a device adds up to one buffer, " << fixed(buffer_ms, 1) << " ms)\n";
 }
 
 void main_thread_cost_of_play(const BenchFiles& files, std::ostream& out) {
-  Mixer mixer;
+  audio::Mixer mixer;
   std::vector<double> us;
   for (int i = 0; i < kPlayCalls; ++i) {
     const auto start = Clock::now();
@@ -109,7 +109,7 @@ void main_thread_cost_of_play(const BenchFiles& files, std::ostream& out) {
 // What a playback of a long file holds while it sounds: its decoder and its
 // ring, however long the file.
 void memory_per_long_playback(const BenchFiles& files, const MemoryProbe& memory, std::ostream& out) {
-  Mixer mixer(Mixer::Decoding::OnCaller);
+  audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
   const auto heap_before = memory.heap_in_use_mib();
   const double rss_before = memory.resident_mib();
   for (int i = 0; i < kLongPlaybacks; ++i) mixer.play(files.long_clip());
@@ -129,15 +129,15 @@ void memory_per_long_playback(const BenchFiles& files, const MemoryProbe& memory
 }
 
 void memory_of_overlapping_playbacks(const BenchFiles& files, const MemoryProbe& memory, std::ostream& out) {
-  Mixer mixer;
+  audio::Mixer mixer;
   const double rss_before = memory.resident_mib();
   const auto heap_before = memory.heap_in_use_mib();
-  std::vector<float> buffer(AudioDevice::kBufferFrames * kOutputChannels);
+  std::vector<float> buffer(audio::AudioDevice::kBufferFrames * audio::kOutputChannels);
   const auto start = Clock::now();
   for (int i = 0; i < kOverlapping; ++i) mixer.play(files.clip());
   double rss_peak = memory.resident_mib();
   while (mixer.live_playbacks() > 0 && ms_since(start) < 120000) {
-    mixer.mix(buffer.data(), AudioDevice::kBufferFrames);
+    mixer.mix(buffer.data(), audio::AudioDevice::kBufferFrames);
     rss_peak = std::max(rss_peak, memory.resident_mib());
   }
   const double elapsed_s = ms_since(start) / 1000.0;
@@ -167,4 +167,4 @@ void run_audio_benchmarks(const MemoryProbe& memory, std::ostream& out) {
   memory_of_overlapping_playbacks(files, memory, out);
 }
 
-}  // namespace audio
+}  // namespace bench

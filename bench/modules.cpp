@@ -1,4 +1,4 @@
-#include "app/bench_modules.h"
+#include "bench/modules.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include "engine/file_module_source.h"
 #include "engine/module_reader.h"
 
-namespace app {
+namespace bench {
 
 std::vector<ModuleText> module_texts(const std::filesystem::path& root) {
   std::vector<ModuleText> out;
@@ -28,4 +28,4 @@ std::shared_ptr<const engine::Module> TextModuleSource::load(const std::string&)
   return engine::read_module(text_, "bench", none).module;
 }
 
-}  // namespace app
+}  // namespace bench

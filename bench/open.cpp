@@ -1,4 +1,4 @@
-#include "app/open_bench.h"
+#include "bench/open.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/bench_modules.h"
 #include "app/headless_session.h"
+#include "bench/modules.h"
 #include "engine/file_module_source.h"
 #include "engine/yaml_tree.h"
 
-namespace app {
+namespace bench {
 
 namespace {
 
@@ -29,7 +29,7 @@ double median(std::vector<double> v) {
 // Opens each module in a session that has read nothing yet; the session is
 // made before the clock starts.
 double cold_open_ms(const std::filesystem::path& root, const std::vector<const ModuleText*>& modules) {
-  HeadlessSession fresh(root);
+  app::HeadlessSession fresh(root);
   fresh.sound.set_virtual(2);
   double total = 0;
   for (auto* m : modules) {
@@ -86,4 +86,4 @@ void bench_cold_open(const std::filesystem::path& root, std::ostream& out) {
   report(out, "all " + std::to_string(all.size()) + " modules, once each", root, all, 3);
 }
 
-}  // namespace app
+}  // namespace bench

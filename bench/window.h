@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <ostream>
 
-namespace app {
+namespace bench {
 
 // CPU time of a still slide over 10 s, of a page with one small clip that
 // moves every frame, and of a page that changes whole every frame, all at
 // 1920x1080.
 void run_window_benchmarks(const std::filesystem::path& root, std::ostream& out);
 
-}  // namespace app
+}  // namespace bench

@@ -1,4 +1,4 @@
-#include "draw/render_bench.h"
+#include "bench/render.h"
 
 #include <cairo.h>
 
@@ -9,7 +9,7 @@
 
 #include "draw/cairo_canvas.h"
 
-namespace draw {
+namespace bench {
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
@@ -63,10 +63,10 @@ BusyStage make_busy_stage() {
   return stage;
 }
 
-void draw_busy_stage(cairo_t* cr, const StageTransform& t, ImageCache& images, TextLayoutCache& texts,
+void draw_busy_stage(cairo_t* cr, const draw::StageTransform& t, draw::ImageCache& images, draw::TextLayoutCache& texts,
                      const BusyStage& stage) {
-  paint_stage_background(cr, t);
-  CairoCanvas canvas(cr, t, images, texts);
+  draw::paint_stage_background(cr, t);
+  draw::CairoCanvas canvas(cr, t, images, texts);
   for (size_t g = 0; g < stage.groups.size(); ++g) {
     canvas.push_translate(static_cast<double>((g % 6) * 130), static_cast<double>((g / 6) * 115));
     for (const auto& shape : stage.groups[g]) canvas.draw_shape(shape);
@@ -86,9 +86,9 @@ double median(std::vector<double> values) {
 void run_render_benchmarks(std::ostream& out) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
-  StageTransform transform = letterbox(kWidth, kHeight);
-  ImageCache images("");
-  TextLayoutCache texts;  // kept across frames, as a window keeps it
+  draw::StageTransform transform = draw::letterbox(kWidth, kHeight);
+  draw::ImageCache images("");
+  draw::TextLayoutCache texts;  // kept across frames, as a window keeps it
   BusyStage stage = make_busy_stage();
 
   std::vector<double> ms;
@@ -106,4 +106,4 @@ void run_render_benchmarks(std::ostream& out) {
       << kHeight << ": " << median(ms) << " ms/frame (median of " << kTimedFrames << ")\n";
 }
 
-}  // namespace draw
+}  // namespace bench

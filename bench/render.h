@@ -2,10 +2,10 @@
 #pragma once
 #include <ostream>
 
-namespace draw {
+namespace bench {
 
 // Times a busy full stage drawn at 1920x1080 on an image surface and prints
 // the median milliseconds per frame.
 void run_render_benchmarks(std::ostream& out);
 
-}  // namespace draw
+}  // namespace bench

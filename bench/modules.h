@@ -8,7 +8,7 @@
 
 #include "engine/player.h"
 
-namespace app {
+namespace bench {
 
 struct ModuleText {
   std::string name;
@@ -31,4 +31,4 @@ class TextModuleSource : public engine::ModuleSource {
   std::string text_;
 };
 
-}  // namespace app
+}  // namespace bench

@@ -1,4 +1,4 @@
-#include "app/bench_command.h"
+#include "bench/command.h"
 #include "engine/file_module_source.h"
 
 #include <algorithm>
@@ -7,17 +7,17 @@
 #include <sstream>
 #include <vector>
 
-#include "audio/bench.h"
-#include "draw/cairo_canvas.h"
-#include "app/bench_modules.h"
 #include "app/headless_session.h"
-#include "app/memory_figures.h"
-#include "app/open_bench.h"
-#include "app/window_bench.h"
-#include "draw/render_bench.h"
+#include "bench/audio.h"
+#include "bench/memory_figures.h"
+#include "bench/modules.h"
+#include "bench/open.h"
+#include "bench/render.h"
+#include "bench/window.h"
+#include "draw/cairo_canvas.h"
 #include "engine/module_reader.h"
 
-namespace app {
+namespace bench {
 
 namespace {
 
@@ -46,7 +46,7 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
     out << "load: no module files in " << (root / engine::kContentFolder).string() << "\n";
     return;
   }
-  HeadlessSession session(root);
+  app::HeadlessSession session(root);
   session.sound.set_virtual(2);
   double total_load = 0;
   for (auto& f : files) {
@@ -65,7 +65,7 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
   out << "load and first frame, all " << files.size() << " modules, each read once before: " << total_load << " ms\n";
 
   {
-    HeadlessSession fresh(root);  // its definitions are not read yet
+    app::HeadlessSession fresh(root);  // its definitions are not read yet
     fresh.sound.set_virtual(2);
     double before = heap_in_use_mib().value_or(0);
     fresh.stage.show(big.name);
@@ -125,7 +125,7 @@ std::string many_clips_module(int clips) {
 
 void bench_ticking(const std::filesystem::path& root, std::ostream& out) {
   const int clips = 800;
-  FolderHost host(root);
+  app::FolderHost host(root);
   engine::RecordingSound sound(nullptr);
   TextModuleSource source(many_clips_module(clips));
   engine::Player player(sound, host, source);
@@ -143,10 +143,10 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   bench_cold_open(root, out);
   bench_loading(root, out);
   bench_ticking(root, out);
-  draw::run_render_benchmarks(out);
+  run_render_benchmarks(out);
   run_window_benchmarks(root, out);
-  audio::run_audio_benchmarks({resident_mib, heap_in_use_mib}, out);
+  run_audio_benchmarks({resident_mib, heap_in_use_mib}, out);
   return 0;
 }
 
-}  // namespace app
+}  // namespace bench

@@ -1,5 +1,5 @@
-#include "app/window_bench.h"
-#include "app/bench_modules.h"
+#include "bench/window.h"
+#include "bench/modules.h"
 
 #include <SDL.h>
 
@@ -14,7 +14,7 @@
 #include "engine/module_reader.h"
 #include "engine/recording_sound.h"
 
-namespace app {
+namespace bench {
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
@@ -35,7 +35,7 @@ struct Run {
 // frame on, and measures the CPU time the process spent meanwhile.
 Run run_window(engine::Player& player, draw::ImageCache& images, double seconds) {
   Run run;
-  DesktopWindow window;
+  app::DesktopWindow window;
   if (!window.open("bench", kWidth, kHeight)) return run;
   double cpu_start = 0;
   long long frames_start = 0, tiles_start = 0;
@@ -65,7 +65,7 @@ int tiles_in_window() {
 }
 
 void bench_still_slide(const std::filesystem::path& root, std::ostream& out) {
-  HeadlessSession session(root);
+  app::HeadlessSession session(root);
   session.sound.set_virtual(2);
   session.stage.show(kStillModule);
   engine::Object* r = session.stage.module_root();
@@ -141,7 +141,7 @@ double untiled_ms(engine::Player& player, draw::ImageCache& images) {
 }
 
 void bench_page(const std::filesystem::path& root, bool whole, std::ostream& out) {
-  FolderHost host(root);
+  app::FolderHost host(root);
   engine::RecordingSound sound(nullptr);
   TextModuleSource source(page_module(whole));
   engine::Player player(sound, host, source);
@@ -178,4 +178,4 @@ void run_window_benchmarks(const std::filesystem::path& root, std::ostream& out)
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-}  // namespace app
+}  // namespace bench

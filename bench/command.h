@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
-namespace app {
+namespace bench {
 
 int run_benchmarks(const std::filesystem::path& root, std::ostream& out);
 
-}  // namespace app
+}  // namespace bench

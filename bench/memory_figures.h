@@ -2,7 +2,7 @@
 #pragma once
 #include <optional>
 
-namespace app {
+namespace bench {
 
 // The process's resident size.
 double resident_mib();
@@ -11,4 +11,4 @@ double resident_mib();
 // can tell: unlike the resident size, it falls as soon as memory is freed.
 std::optional<double> heap_in_use_mib();
 
-}  // namespace app
+}  // namespace bench

@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-namespace audio {
+namespace bench {
 
 // How the caller reads the process's memory, in MiB: its resident size, and
 // the heap in use where the C library can tell.
@@ -17,4 +17,4 @@ struct MemoryProbe {
 
 void run_audio_benchmarks(const MemoryProbe& memory, std::ostream& out);
 
-}  // namespace audio
+}  // namespace bench

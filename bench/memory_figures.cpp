@@ -1,11 +1,11 @@
-#include "app/memory_figures.h"
+#include "bench/memory_figures.h"
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
 
-namespace app {
+namespace bench {
 
 double resident_mib() {
   std::ifstream statm("/proc/self/statm");
@@ -23,4 +23,4 @@ std::optional<double> heap_in_use_mib() {
 #endif
 }
 
-}  // namespace app
+}  // namespace bench

@@ -1,0 +1,51 @@
+// What makes one stage of a module unreadable, as it is drawn now:
+//   - a control or a mark whose ink lies over the ink of a text drawn
+//     beneath it, and
+//   - a text whose ink runs off the stage or out of its own panel.
+//
+// A control takes the mouse: a button, or a clip with a mouse handler. A
+// mark is what an activity shows as feedback: an answer clip (the kinds'
+// answer and step clips, and any class made alike: frame 1 stops it and
+// draws nothing, its picture shows from frame 2 on, so a tick, a cross, a
+// face or an answer card) or a blink hint ring. A covering object's ink is
+// its picture, its drawing layer and all it holds but the controls and
+// marks inside it, which are judged on their own. A control that hides the
+// text of another control wholly, every ink pixel of it, stands stacked on
+// it: the page shows the top one alone, whole and readable (which of two
+// stacked section tabs is on top is the lesson's to choose), and that is no
+// fault.
+//
+// A text's panel is the last rectangle drawn before it in the same picture
+// that holds the centre of the text's box (looked for among the 64 drawn
+// last before it).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "draw/ink_mask.h"
+#include "engine/object.h"
+
+namespace app {
+
+// Tolerances: a control or mark may touch a text in at most this many ink
+// pixels, where every letter stays readable; a text's ink may pass the
+// stage's or its panel's edge by at most this many stage pixels, the
+// smoothing of its glyphs.
+inline constexpr long kMaxCoveredPixels = 4;
+inline constexpr double kEdgeSlack = 1;
+// A page where more texts than this meet controls or marks is reported as
+// too crowded to check, rather than compared pair by pair.
+inline constexpr long kMaxPairsPerPage = 2000;
+
+struct LayoutFault {
+  int line = 0;  // of the module file: the covering object, or the text's class
+  std::string what;
+};
+
+// Every fault of the stage drawn under `root`, in drawing order.
+std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::InkMasks& ink);
+
+// Whether the class is a mark in the sense above.
+bool is_mark_class(const engine::ClassDef& def);
+
+}  // namespace app

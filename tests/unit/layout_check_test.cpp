@@ -1,0 +1,107 @@
+// The layout check plays small lessons and reports what covers their words.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/layout_check.h"
+#include "app/stage_layout.h"
+#include "tests/unit/hostile_files.h"
+
+namespace {
+
+// A two-slide lesson whose slide 1 places a page drawing `picture`, and
+// `place` more; `extra` adds classes after the page's.
+std::string lesson(const std::string& name, const std::string& picture, const std::string& extra = "",
+                   const std::string& place = "") {
+  return "module: " + name + "\nroot: main\nclasses:\n  main:\n    kind: lesson\n    title: \"" + name +
+         "\"\n    skeleton: T2\n    slides:\n      - {previous: hidden, next: shown}\n"
+         "      - {previous: shown, next: hidden}\n    place:\n"
+         "      - {class: page, name: page, slides: [1], at: [0, 0]}\n" +
+         place + "  page:\n    picture:\n" + picture + extra;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+struct Case {
+  const char* module;
+  std::string file;
+  const char* reported;  // what its one report says, or null for a clean page
+};
+
+TEST(LayoutCheck, ReportsWhatMakesAPageUnreadableAndNothingOnACleanPage) {
+  const std::string panel = "      - {rect: [100, 100, 600, 300], fill: \"#ffffff\", stroke: \"#333333\", width: 2}\n";
+  const std::vector<Case> cases = {
+      {"clean", lesson("clean", panel + "      - {text: \"Look and say.\", box: [120, 120, 560, 40], size: 24}\n"),
+       nullptr},
+      // The Next arrow stands at 760, 566.
+      {"under_next", lesson("under_next", "      - {text: \"Hidden words\", box: [720, 552, 80, 28], size: 16}\n"),
+       "under_next, slide 1: nxt_btn covers \"Hidden words\" of page"},
+      {"off_stage", lesson("off_stage", "      - {text: \"Far to the right\", box: [700, 200, 300, 40], size: 24, "
+                                        "align: left}\n"),
+       "off_stage, slide 1: \"Far to the right\" of page runs off the stage"},
+      {"out_of_panel",
+       lesson("out_of_panel", panel + "      - {text: \"Past the edge\", box: [560, 200, 220, 40], size: 24, "
+                                      "align: left}\n"),
+       "out_of_panel, slide 1: \"Past the edge\" of page runs out of its panel"},
+      // A tick shown by a click lands on the word beside the button.
+      {"mark_over",
+       lesson("mark_over", "      - {text: \"apple\", box: [300, 280, 200, 40], size: 30}\n",
+              "  card:\n    kind: reveal\n    stops: []\n    buttons:\n"
+              "      - {button: b1, handler: fl_ClickToGoToAndPlayFromFrame, caption: \"?\", at: [0, 0], size: [40, 40],"
+              " start: ans, answer: {at: [300, 40], mark: tick}}\n",
+              "      - {class: card, name: card, slides: [1], at: [100, 260]}\n"),
+       "mark_over, slide 1 answered: card.ans covers \"apple\" of page"},
+  };
+  hostile::Folder dir;
+  for (auto& c : cases) dir.write(std::string("Content/") + c.module + ".yaml", c.file);
+  std::ostringstream out;
+  int faults = app::check_layout_folder(dir / "Content", out);
+
+  std::vector<std::string> lines = lines_of(out.str());
+  EXPECT_EQ(faults, static_cast<int>(lines.size())) << out.str();
+  for (auto& c : cases) {
+    std::vector<std::string> own;
+    for (auto& l : lines)
+      if (l.rfind(std::string(c.module) + ".yaml:", 0) == 0) own.push_back(l);
+    if (!c.reported) {
+      EXPECT_TRUE(own.empty()) << c.module << ":\n" << out.str();
+      continue;
+    }
+    ASSERT_EQ(own.size(), 1u) << c.module << ":\n" << out.str();
+    EXPECT_NE(own[0].find(c.reported), std::string::npos) << own[0];
+  }
+}
+
+// Fifty buttons over fifty words: more pairs than a page is compared by.
+TEST(LayoutCheck, ReportsACrowdedPageOnceItHasComparedEnough) {
+  std::string file = "module: crowd\nroot: main\nclasses:\n  main:\n    picture:\n";
+  for (int i = 0; i < 50; ++i) file += "      - {text: \"word " + std::to_string(i) + "\", box: [100, 100, 200, 40], size: 20}\n";
+  file += "    place:\n";
+  for (int i = 0; i < 50; ++i) file += "      - {name: b" + std::to_string(i) + ", class: face, at: [100, 100]}\n";
+  file += "  face:\n    kind: button\n    picture:\n      - {rect: [0, 0, 200, 40], fill: \"#c0392b\"}\n";
+  hostile::Folder dir;
+  dir.write("Content/crowd.yaml", file);
+  std::ostringstream out;
+  int faults = app::check_layout_folder(dir / "Content", out);
+  std::vector<std::string> lines = lines_of(out.str());
+  ASSERT_EQ(lines.size(), static_cast<size_t>(app::kMaxPairsPerPage) + 1);
+  EXPECT_EQ(faults, static_cast<int>(lines.size()));
+  EXPECT_NE(lines.back().find("crowd, start screen: the page is too crowded to check"), std::string::npos) << lines.back();
+}
+
+TEST(LayoutCheck, RefusesAFolderThatIsNoProgramsContent) {
+  hostile::Folder dir;
+  dir.write("modules/clean.yaml", lesson("clean", ""));
+  std::ostringstream out;
+  EXPECT_EQ(app::check_layout_folder(dir / "modules", out), 1);
+  EXPECT_NE(out.str().find("Content"), std::string::npos) << out.str();
+}
+
+}  // namespace
