@@ -1,6 +1,6 @@
 #include "runtime/answer_clip.h"
 
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
 #include "runtime/activity_pictures.h"
 
 namespace runtime {

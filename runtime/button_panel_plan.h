@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/build.h"
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
 #include "runtime/answer_clip.h"
 
 namespace runtime {

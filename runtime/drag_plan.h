@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
 #include "runtime/answer_clip.h"
 
 namespace runtime {

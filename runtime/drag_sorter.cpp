@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
 #include "runtime/activity_pictures.h"
 #include "runtime/drag_plan.h"
 

@@ -36,7 +36,7 @@
 //                            from its wiring); sound_first, sound_wire
 #pragma once
 #include "engine/kinds.h"
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
 #include "runtime/button_panel_plan.h"
 
 namespace runtime {

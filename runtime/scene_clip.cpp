@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
 #include "runtime/activity_pictures.h"
 
 namespace runtime {

@@ -1,6 +1,6 @@
 #include "runtime/sound_toggle.h"
 
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
 
 namespace runtime {
 

@@ -1,6 +1,6 @@
 #include "runtime/tracing_pad.h"
 
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
 #include "runtime/activity_pictures.h"
 
 namespace runtime {

@@ -1,4 +1,4 @@
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
 
 #include <cmath>
 #include <tuple>
