@@ -1,7 +1,10 @@
 #include "runtime/answer_clip.h"
 
-#include "runtime/kind_buttons.h"
+#include <set>
+
 #include "runtime/activity_pictures.h"
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "runtime/kind_buttons.h"
 #include "runtime/activity_pictures.h"
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 

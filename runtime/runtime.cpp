@@ -1,6 +1,6 @@
 #include "runtime/runtime.h"
 
-#include "runtime/kind_buttons.h"
+#include "runtime/activity_kinds.h"
 #include "runtime/lesson_kinds.h"
 
 namespace runtime {
