@@ -1,6 +1,5 @@
 #include "bench/audio.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "audio/format.h"
 #include "audio/mixer.h"
 #include "bench/audio_clip.h"
+#include "bench/memory_figures.h"
 
 namespace bench {
 
@@ -108,14 +108,14 @@ void main_thread_cost_of_play(const BenchFiles& files, std::ostream& out) {
 
 // What a playback of a long file holds while it sounds: its decoder and its
 // ring, however long the file.
-void memory_per_long_playback(const BenchFiles& files, const MemoryProbe& memory, std::ostream& out) {
+void memory_per_long_playback(const BenchFiles& files, std::ostream& out) {
   audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
-  const auto heap_before = memory.heap_in_use_mib();
-  const double rss_before = memory.resident_mib();
+  const auto heap_before = heap_in_use_mib();
+  const double rss_before = resident_mib();
   for (int i = 0; i < kLongPlaybacks; ++i) mixer.play(files.long_clip());
   mixer.pump_decoding();  // opens each and fills its ring
-  const auto heap_during = memory.heap_in_use_mib();
-  const double rss_during = memory.resident_mib();
+  const auto heap_during = heap_in_use_mib();
+  const double rss_during = resident_mib();
   mixer.stop_all();
   mixer.pump_decoding();
   std::error_code ec;
@@ -128,24 +128,24 @@ void memory_per_long_playback(const BenchFiles& files, const MemoryProbe& memory
       << " playbacks sounding at once)\n";
 }
 
-void memory_of_overlapping_playbacks(const BenchFiles& files, const MemoryProbe& memory, std::ostream& out) {
+void memory_of_overlapping_playbacks(const BenchFiles& files, std::ostream& out) {
   audio::Mixer mixer;
-  const double rss_before = memory.resident_mib();
-  const auto heap_before = memory.heap_in_use_mib();
+  const double rss_before = resident_mib();
+  const auto heap_before = heap_in_use_mib();
   std::vector<float> buffer(audio::AudioDevice::kBufferFrames * audio::kOutputChannels);
   const auto start = Clock::now();
   for (int i = 0; i < kOverlapping; ++i) mixer.play(files.clip());
-  double rss_peak = memory.resident_mib();
+  double rss_peak = resident_mib();
   while (mixer.live_playbacks() > 0 && ms_since(start) < 120000) {
     mixer.mix(buffer.data(), audio::AudioDevice::kBufferFrames);
-    rss_peak = std::max(rss_peak, memory.resident_mib());
+    rss_peak = std::max(rss_peak, resident_mib());
   }
   const double elapsed_s = ms_since(start) / 1000.0;
   const std::size_t left = mixer.live_playbacks();
   // The worker gives memory back right after the last playback is freed.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const double rss_after = memory.resident_mib();
-  const auto heap_after = memory.heap_in_use_mib();
+  const double rss_after = resident_mib();
+  const auto heap_after = heap_in_use_mib();
 
   out << "audio memory around " << kOverlapping << " overlapping half-second playbacks (decoded and mixed in "
       << fixed(elapsed_s, 2) << " s): resident before " << fixed(rss_before, 1) << " MiB, peak " << fixed(rss_peak, 1)
@@ -159,12 +159,12 @@ void memory_of_overlapping_playbacks(const BenchFiles& files, const MemoryProbe&
 
 }  // namespace
 
-void run_audio_benchmarks(const MemoryProbe& memory, std::ostream& out) {
+void run_audio_benchmarks(std::ostream& out) {
   const BenchFiles files;
   time_to_first_sample(files, out);
   main_thread_cost_of_play(files, out);
-  memory_per_long_playback(files, memory, out);
-  memory_of_overlapping_playbacks(files, memory, out);
+  memory_per_long_playback(files, out);
+  memory_of_overlapping_playbacks(files, out);
 }
 
 }  // namespace bench

@@ -145,7 +145,7 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   bench_ticking(root, out);
   run_render_benchmarks(out);
   run_window_benchmarks(root, out);
-  run_audio_benchmarks({resident_mib, heap_in_use_mib}, out);
+  run_audio_benchmarks(out);
   return 0;
 }
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/headless_session.h"
+#include "bench/event_parse.h"
 #include "bench/modules.h"
 #include "engine/file_module_source.h"
-#include "engine/yaml_tree.h"
 
 namespace bench {
 
@@ -43,7 +43,7 @@ double cold_open_ms(const std::filesystem::path& root, const std::vector<const M
 
 double floor_ms(const std::vector<const ModuleText*>& modules) {
   auto start = Clock::now();
-  for (auto* m : modules) engine::yaml::count_events(m->text);
+  for (auto* m : modules) count_yaml_events(m->text);
   return ms_since(start);
 }
 

@@ -60,7 +60,7 @@ class EntryValue {
   int whole(int lo, int hi) const { return whole_of(node_, label(), lo, hi); }
   int whole_or(int fallback) const { return node_ ? whole() : fallback; }
   int whole_or(int fallback, int lo, int hi) const { return node_ ? whole(lo, hi) : fallback; }
-  // A frame number, 1 to kLastFrame.
+  // A frame number, 1 to kMaxFrames.
   int frame() const { return frame_of(node_, label()); }
   int frame_or(int fallback) const { return node_ ? frame() : fallback; }
   std::vector<int> frames() const { return frames_of(node_, label()); }

@@ -214,21 +214,20 @@ void Reader::expand(const std::string& name, const yaml::Node& entry) {
 }
 
 void Reader::parse_class(const std::string& name, const yaml::Node& entry) {
-  // The schema of a plain class; the class checks below look the keys up
-  // on the entry itself.
+  // A plain class: its keys, in the order an unknown key's message lists them.
   EntryReader keys(entry, "class " + name);
-  for (const char* k : {"kind", "frames", "labels", "scripts", "handlers"}) keys[k];
-  EntryValue picture = keys["picture"], over = keys["over"], down = keys["down"], sound = keys["sound"],
-             place = keys["place"];
+  EntryValue kind = keys["kind"], frames = keys["frames"], labels = keys["labels"], scripts = keys["scripts"],
+             handlers = keys["handlers"], picture = keys["picture"], over = keys["over"], down = keys["down"],
+             sound = keys["sound"], place = keys["place"];
   keys.finish();
-  const bool button = entry["kind"] && entry["kind"].Scalar() == "button";
+  const bool button = kind.text_or("clip") == "button";
   build::ClassBuilder cls(name, button ? ClassType::Button : ClassType::Clip);
   cls.line(line_of(entry));
   cls.parts_at(part_lines(entry));
-  if (entry["frames"]) cls.set_frames(whole_of(entry["frames"], "frames"));
-  if (yaml::Node labels = entry["labels"]) {
-    if (!labels.IsMap()) throw ReadError(line_of(labels), "labels must map label names to frames");
-    for (auto it = labels.begin(); it != labels.end(); ++it)
+  if (frames) cls.set_frames(frames.whole());
+  if (yaml::Node map = labels.node()) {
+    if (!map.IsMap()) throw ReadError(line_of(map), "labels must map label names to frames");
+    for (auto it = map.begin(); it != map.end(); ++it)
       cls.label(text_of(it->first, "a label"), whole_of(it->second, "label frame"), line_of(it->first));
   }
   if (picture) cls.picture(engine::read_picture(picture.node(), budget_));
@@ -247,14 +246,14 @@ void Reader::parse_class(const std::string& name, const yaml::Node& entry) {
     if (!list.IsSequence()) throw ReadError(line_of(list), "place must be a list");
     for (auto p : list) cls.place(parse_placement(p));
   }
-  if (yaml::Node scripts = entry["scripts"]) {
-    if (!scripts.IsMap()) throw ReadError(line_of(scripts), "scripts must map frames to steps");
-    for (auto it = scripts.begin(); it != scripts.end(); ++it)
+  if (yaml::Node map = scripts.node()) {
+    if (!map.IsMap()) throw ReadError(line_of(map), "scripts must map frames to steps");
+    for (auto it = map.begin(); it != map.end(); ++it)
       cls.script(whole_of(it->first, "script frame"), engine::read_script(it->second, budget_), line_of(it->first));
   }
-  if (yaml::Node handlers = entry["handlers"]) {
-    if (!handlers.IsMap()) throw ReadError(line_of(handlers), "handlers must map names to steps");
-    for (auto it = handlers.begin(); it != handlers.end(); ++it)
+  if (yaml::Node map = handlers.node()) {
+    if (!map.IsMap()) throw ReadError(line_of(map), "handlers must map names to steps");
+    for (auto it = map.begin(); it != map.end(); ++it)
       cls.set_handler(text_of(it->first, "handler name"), engine::read_script(it->second, budget_), line_of(it->first));
   }
   install(cls.finish());

@@ -53,7 +53,7 @@ int whole_of(const yaml::Node& n, const std::string& what, int lo, int hi) {
   return static_cast<int>(d);
 }
 
-int frame_of(const yaml::Node& n, const std::string& what) { return whole_of(n, what, 1, kLastFrame); }
+int frame_of(const yaml::Node& n, const std::string& what) { return whole_of(n, what, 1, kMaxFrames); }
 
 std::vector<int> frames_of(const yaml::Node& n, const std::string& what) {
   if (!n.IsSequence() || n.size() == 0) fail(n, what + " must be a list of frames");

@@ -32,9 +32,6 @@ class NodeBudget {
 
 // The largest coordinate or size a picture, placement or step may give.
 inline constexpr double kLargestCoordinate = 100000;
-// The last frame of the longest timeline; frames a module names run from 1
-// to this.
-inline constexpr int kLastFrame = 100000;
 
 [[noreturn]] void fail(const yaml::Node& at, const std::string& message);
 
@@ -47,7 +44,7 @@ std::string choice_of(const yaml::Node& n, const std::string& what, const std::v
 double number_of(const yaml::Node& n, const std::string& what, double lo = -1e300, double hi = 1e300);
 // A whole number from lo to hi.
 int whole_of(const yaml::Node& n, const std::string& what, int lo = -1'000'000'000, int hi = 1'000'000'000);
-// A frame number, 1 to kLastFrame.
+// A frame number, 1 to kMaxFrames.
 int frame_of(const yaml::Node& n, const std::string& what);
 // A list of one or more frame numbers.
 std::vector<int> frames_of(const yaml::Node& n, const std::string& what);

@@ -259,14 +259,4 @@ class Builder {
 
 Parsed parse(std::string_view text) { return Builder(text).run(); }
 
-std::size_t count_events(std::string_view text) {
-  Events events(text);
-  std::size_t n = 0;
-  while (events.next()) {
-    ++n;
-    if (events.event.type == YAML_STREAM_END_EVENT) break;
-  }
-  return n;
-}
-
 }  // namespace engine::yaml

@@ -212,9 +212,4 @@ struct ParseError : std::runtime_error {
 // Parses `text` as one YAML document in UTF-8, or throws ParseError.
 Parsed parse(std::string_view text);
 
-// The floor for the benchmarks: libyaml's event parse of the same bytes,
-// doing nothing with the events. Returns the events read (up to the first
-// error, if any).
-std::size_t count_events(std::string_view text);
-
 }  // namespace engine::yaml

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/build.h"
+#include "engine/frame_run.h"
 
 namespace runtime::activity_pictures {
 
@@ -15,6 +16,7 @@ using engine::Point;
 
 using engine::FrameRun;
 using engine::kEveryFrame;
+using engine::kToEnd;
 
 // Shapes with their colours written "#rrggbb", shown on a run of the owner's
 // frames (by default every frame).
@@ -44,8 +46,6 @@ engine::Shape line(std::vector<Point> pts, const std::string& stroke, double wid
 engine::Shape polygon(std::vector<Point> pts, const std::string& fill, FrameRun f = kEveryFrame) {
   return b::on_frames(b::polygon(std::move(pts), b::colour(fill)), f);
 }
-
-FrameRun frames(int from, int to) { return {from, to}; }
 
 double text_size(const std::string& words, double w, double h) {
   double by_height = h * 0.5;
@@ -119,9 +119,9 @@ Picture answer(const std::string& mark, const std::string& word, int stop_frame)
   int mid = std::min(last, 3), full = std::min(last, 4);
   Picture s;
   auto grow = [&](auto&& shape_at) {
-    s.push_back(shape_at(0.5, frames(2, mid)));
-    if (full > mid) s.push_back(shape_at(0.8, frames(mid + 1, full - 1 < mid + 1 ? mid + 1 : full - 1)));
-    s.push_back(shape_at(1.0, frames(full, engine::kToEnd)));
+    s.push_back(shape_at(0.5, FrameRun{2, mid}));
+    if (full > mid) s.push_back(shape_at(0.8, FrameRun{mid + 1, full - 1 < mid + 1 ? mid + 1 : full - 1}));
+    s.push_back(shape_at(1.0, FrameRun{full, kToEnd}));
   };
   if (mark == "tick") {
     grow([&](double k, FrameRun f) {
@@ -137,20 +137,20 @@ Picture answer(const std::string& mark, const std::string& word, int stop_frame)
   } else if (mark == "happy" || mark == "sad") {
     std::string fill = mark == "happy" ? "#ffd23f" : "#8fb8ff";
     grow([&](double k, FrameRun f) { return ellipse(-40 * k, -40 * k, 80 * k, 80 * k, fill, "#333333", 3, f); });
-    s.push_back(ellipse(-18, -16, 8, 10, "#333333", "#333333", 1, frames(full, engine::kToEnd)));
-    s.push_back(ellipse(10, -16, 8, 10, "#333333", "#333333", 1, frames(full, engine::kToEnd)));
+    s.push_back(ellipse(-18, -16, 8, 10, "#333333", "#333333", 1, FrameRun{full, kToEnd}));
+    s.push_back(ellipse(10, -16, 8, 10, "#333333", "#333333", 1, FrameRun{full, kToEnd}));
     if (mark == "happy")
-      s.push_back(line({{-20, 8}, {-10, 20}, {10, 20}, {20, 8}}, "#333333", 4, frames(full, engine::kToEnd)));
+      s.push_back(line({{-20, 8}, {-10, 20}, {10, 20}, {20, 8}}, "#333333", 4, FrameRun{full, kToEnd}));
     else
-      s.push_back(line({{-20, 22}, {-10, 12}, {10, 12}, {20, 22}}, "#333333", 4, frames(full, engine::kToEnd)));
+      s.push_back(line({{-20, 22}, {-10, 12}, {10, 12}, {20, 22}}, "#333333", 4, FrameRun{full, kToEnd}));
   } else if (mark == "word") {
     double w = std::max(80.0, 14.0 * static_cast<double>(word.size()) + 20), h = 44;
-    s.push_back(rect(-w / 2, -h / 2, w, h, "#e8f6e8", "#2e7d32", 3, 10, frames(2, engine::kToEnd)));
+    s.push_back(rect(-w / 2, -h / 2, w, h, "#e8f6e8", "#2e7d32", 3, 10, FrameRun{2, kToEnd}));
     s.push_back(label(word, -w / 2 + 4, -h / 2, w - 8, h, text_size(word, w - 8, h), "#1b4d1e", true,
-                      frames(2, engine::kToEnd)));
+                      FrameRun{2, kToEnd}));
   }
   if (mark != "word" && !word.empty())
-    s.push_back(label(word, -60, 44, 120, 28, 18, "#222222", true, frames(full, engine::kToEnd)));
+    s.push_back(label(word, -60, 44, 120, 28, 18, "#222222", true, FrameRun{full, kToEnd}));
   return s;
 }
 
@@ -158,8 +158,8 @@ Picture blink(int n) {
   // A ring that swells and fades over its frames.
   Picture s;
   int half = std::max(1, n / 2);
-  s.push_back(ellipse(-14, -14, 28, 28, "#ffcc0060", "#ff9900", 3, frames(1, half)));
-  s.push_back(ellipse(-22, -22, 44, 44, "#ffcc0030", "#ff990080", 4, frames(half + 1, std::max(half + 1, n))));
+  s.push_back(ellipse(-14, -14, 28, 28, "#ffcc0060", "#ff9900", 3, FrameRun{1, half}));
+  s.push_back(ellipse(-22, -22, 44, 44, "#ffcc0030", "#ff990080", 4, FrameRun{half + 1, std::max(half + 1, n)}));
   return s;
 }
 
@@ -179,7 +179,7 @@ Picture instruction(const std::string& caption, int entrance) {
   auto speaker = [](FrameRun f) {
     return polygon({{14, 18}, {24, 18}, {34, 10}, {34, 46}, {24, 38}, {14, 38}}, "#4a7bd0", f);
   };
-  FrameRun full = entrance > 0 ? frames(entrance + 1, engine::kToEnd) : kEveryFrame;
+  FrameRun full = entrance > 0 ? FrameRun{entrance + 1, kToEnd} : kEveryFrame;
   Picture s;
   // The entrance: the panel opens out from its speaker end in steps, the
   // speaker mark standing from the first frame; the caption comes with the
@@ -189,7 +189,7 @@ Picture instruction(const std::string& caption, int entrance) {
     int from = 1 + i * entrance / steps, to = (i + 1) * entrance / steps;
     double k = static_cast<double>(i + 1) / (steps + 1);
     double sw = h + (w - h) * k, sh = h * (0.7 + 0.3 * k), sy = (h - sh) / 2;
-    FrameRun f = frames(from, std::max(from, to));
+    FrameRun f{from, std::max(from, to)};
     s.push_back(rect(0, sy, sw, sh, "#fffef0", "#4a7bd0", 3, std::min(14.0, sh / 4), f));
     s.push_back(speaker(f));
   }
@@ -209,7 +209,7 @@ Picture scene(const std::string& caption, int last) {
   for (int i = 0; i < steps; ++i) {
     int from = 1 + i * last / steps, to = (i + 1) * last / steps;
     double x = 20 + (w - 40) * i / std::max(1, steps - 1);
-    s.push_back(ellipse(x - 7, h - 29, 14, 14, "#ff8c1a", "#b35900", 1, frames(from, std::max(from, to))));
+    s.push_back(ellipse(x - 7, h - 29, 14, 14, "#ff8c1a", "#b35900", 1, FrameRun{from, std::max(from, to)}));
   }
   return s;
 }

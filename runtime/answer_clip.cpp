@@ -1,7 +1,10 @@
 #include "runtime/answer_clip.h"
 
-#include "runtime/activity_kinds.h"
+#include <set>
+
 #include "runtime/activity_pictures.h"
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 
@@ -40,7 +43,7 @@ void expand_step(const std::string& name, EntryReader& e, engine::KindOutput& ou
   EntryValue jump_value = e["jump"], to_value = e["to"];
   if (!jump_value || !to_value) fail(e.node(), "step_clip " + name + " needs jump (its frame) and to (the parent's label)");
   KindClass b(name);
-  int jump = jump_value.whole(2, kLastFrame);
+  int jump = jump_value.whole(2, kMaxFrames);
   make::Destination to = destination_of(to_value);
   bool wait = e["wait"].flag_or(true);
   if (wait) b.step(1, make::stop());
@@ -59,7 +62,7 @@ void expand_step(const std::string& name, EntryReader& e, engine::KindOutput& ou
 
 AnswerClipPlan read_answer_clip(EntryReader& n) {
   AnswerClipPlan p;
-  p.stop = n["stop"].whole_or(p.stop, 2, kLastFrame);
+  p.stop = n["stop"].whole_or(p.stop, 2, kMaxFrames);
   if (engine::yaml::Node c = n["cue"].node()) {
     p.cue = cue_of(c, "cue", false);
     if (p.cue->frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");

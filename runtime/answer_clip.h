@@ -19,7 +19,7 @@
 #include <string>
 
 #include "engine/kinds.h"
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "engine/build.h"
-#include "runtime/activity_kinds.h"
 #include "runtime/answer_clip.h"
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 

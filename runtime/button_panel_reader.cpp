@@ -3,6 +3,12 @@
 // of the parent.
 #include "runtime/button_panel_plan.h"
 
+#include <optional>
+#include <string>
+
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
+
 namespace runtime {
 
 using namespace activity;
@@ -10,6 +16,14 @@ using namespace activity;
 namespace {
 
 const std::string kSoundFamily = "fl_ClickToPlayStopSound";
+
+// Handler families number their members: "fl_ClickToPlayStopSound_2" has the
+// suffix "_2", which its flag and slot share.
+std::optional<std::string> suffix_of(const std::string& handler, const std::string& family) {
+  if (handler == family) return std::string();
+  if (handler.rfind(family + "_", 0) == 0 && handler.size() > family.size() + 1) return handler.substr(family.size());
+  return std::nullopt;
+}
 
 std::vector<int> frames_list(const EntryValue& v) {
   const engine::yaml::Node& n = v.node();

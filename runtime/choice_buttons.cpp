@@ -1,6 +1,6 @@
 #include "runtime/choice_buttons.h"
 
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_class.h"
 #include "runtime/reveal_button.h"
 
 namespace runtime {

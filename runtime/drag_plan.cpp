@@ -93,7 +93,7 @@ void dropped_item(DragForm form, EntryReader& n, const std::string& name, int nu
   int letter = letter_of(name);
   if (!letter && (!release || !home)) fail(n.node(), "item " + name + ": a name other than item_a … needs release and home");
   it.release = release.text_or(std::string("item") + char('A' + letter - 1) + "Release");
-  it.home = home.whole_or(letter, 1, kLastFrame);
+  it.home = home.whole_or(letter, 1, kMaxFrames);
   if (target) it.target = target.text();
   else if (form == DragForm::Matcher) it.target = "hit_" + std::to_string(letter ? letter : number);
   else fail(n.node(), "item " + name + " needs target: its one target");
@@ -141,7 +141,7 @@ JumpButton replay_of(const DragPlan& p, const engine::yaml::Node& r) {
 DragCount count_of(const engine::yaml::Node& c) {
   EntryReader e(c, "count", "count ");
   DragCount count;
-  count.total = e["total"].whole(1, kLastFrame);
+  count.total = e["total"].whole(1, kMaxFrames);
   count.label = e["label"].text_or("play");
   count.where = c;
   e.finish();

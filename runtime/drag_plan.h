@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/activity_kinds.h"
 #include "runtime/answer_clip.h"
+#include "runtime/kind_buttons.h"
 
 namespace runtime {
 

@@ -2,9 +2,10 @@
 
 #include <map>
 
-#include "runtime/activity_kinds.h"
 #include "runtime/activity_pictures.h"
 #include "runtime/drag_plan.h"
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 

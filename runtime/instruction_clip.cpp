@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "runtime/activity_kinds.h"
 #include "runtime/activity_pictures.h"
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 
@@ -27,7 +28,7 @@ InstructionPlan read_instruction(const std::string& name, EntryReader& e) {
   if (!cue) fail(e.node(), "instruction " + name + " needs cue: {frame, file}");
   InstructionPlan p;
   p.cue = cue_of(cue.node(), "cue", true);
-  p.rest = e["rest"].whole_or(p.cue.frame, p.cue.frame, kLastFrame);
+  p.rest = e["rest"].whole_or(p.cue.frame, p.cue.frame, kMaxFrames);
   if (EntryValue r = e["replay"]) p.replay = read_jump_button(r.node(), {.what = "replay", .frame = p.cue.frame, .style = "replay", .w = 40, .h = 40});
   p.caption = e["caption"].text_or("Listen!");
   return p;

@@ -1,6 +1,7 @@
 #include "runtime/reveal_button.h"
 
 #include "runtime/activity_pictures.h"
+#include "runtime/kind_buttons.h"
 
 namespace runtime {
 

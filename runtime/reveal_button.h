@@ -36,8 +36,8 @@
 //                            from its wiring); sound_first, sound_wire
 #pragma once
 #include "engine/kinds.h"
-#include "runtime/activity_kinds.h"
 #include "runtime/button_panel_plan.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 

@@ -1,10 +1,12 @@
 #include "runtime/scene_clip.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
-#include "runtime/activity_kinds.h"
 #include "runtime/activity_pictures.h"
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 

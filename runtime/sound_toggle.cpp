@@ -1,6 +1,7 @@
 #include "runtime/sound_toggle.h"
 
-#include "runtime/activity_kinds.h"
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 

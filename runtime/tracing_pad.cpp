@@ -1,7 +1,8 @@
 #include "runtime/tracing_pad.h"
 
-#include "runtime/activity_kinds.h"
 #include "runtime/activity_pictures.h"
+#include "runtime/kind_buttons.h"
+#include "runtime/kind_class.h"
 
 namespace runtime {
 

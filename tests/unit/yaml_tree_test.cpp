@@ -226,11 +226,4 @@ TEST(YamlTree, TakesNestingUpToTheBound) {
   EXPECT_EQ(n.line(), yaml::kMaxDepth + 1);
 }
 
-TEST(YamlTree, CountsLibyamlEvents) {
-  // stream, document, map, a, sequence, 1, 2, their ends
-  EXPECT_EQ(yaml::count_events("a: [1, 2]\n"), 11u);
-  EXPECT_EQ(yaml::count_events(""), 2u);
-  EXPECT_EQ(yaml::count_events("a: [1\n"), 6u);  // up to the error
-}
-
 }  // namespace
