@@ -315,11 +315,6 @@ CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCach
   cairo_clip(cr_);
 }
 
-CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images)
-    : CairoCanvas(cr, transform, images, *new TextLayoutCache(64)) {
-  own_texts_.reset(&texts_);
-}
-
 CairoCanvas::~CairoCanvas() {
   while (depth_ > 0) pop();
   cairo_restore(cr_);

@@ -118,8 +118,6 @@ class CairoCanvas : public engine::Canvas {
   // Texts are laid out through the given cache, which outlives the canvas
   // so that a text is laid out once and not on every frame.
   CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts);
-  // Lays texts out in a cache of the canvas's own, for one-off drawings.
-  CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images);
   ~CairoCanvas() override;
   CairoCanvas(const CairoCanvas&) = delete;
   CairoCanvas& operator=(const CairoCanvas&) = delete;
@@ -148,7 +146,6 @@ class CairoCanvas : public engine::Canvas {
 
   cairo_t* cr_;
   ImageCache& images_;
-  std::unique_ptr<TextLayoutCache> own_texts_;  // only without a shared cache
   TextLayoutCache& texts_;
   bool visible_;  // false when the target is too small to show the stage
   int depth_ = 0;

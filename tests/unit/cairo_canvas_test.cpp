@@ -275,7 +275,7 @@ TEST_F(CairoCanvasTest, CanvasLeavesTheContextAsItFoundIt) {
   Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 600));
   cairo_t* cr = cairo_create(s.get());
   {
-    draw::CairoCanvas canvas(cr, draw::letterbox(1000, 600), images_);
+    draw::CairoCanvas canvas(cr, draw::letterbox(1000, 600), images_, *texts_);
     canvas.push_translate(10, 10);  // left pushed
     canvas.draw_shape(text("hi", 0, 0, 100, 40));
   }
@@ -522,9 +522,9 @@ class StagePngTest : public ::testing::Test {
 
 TEST_F(StagePngTest, WritesAWhiteStageBetweenBlackBars) {
   std::string path = folder_.file("stage.png");
-  ASSERT_TRUE(draw::write_stage_png(
-      [](engine::Canvas& c) { c.draw_shape(box(ShapeType::Rect, 0, 0, 50, 50, 0xFF0000FF)); }, 1000, 600, path,
-      folder_.path().string()));
+  Shape red = box(ShapeType::Rect, 0, 0, 50, 50, 0xFF0000FF);
+  ASSERT_TRUE(draw::write_stage_png([&](engine::Canvas& c) { c.draw_shape(red); }, 1000, 600, path,
+                                   folder_.path().string()));
   Surface png = read(path);
   ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
   ASSERT_EQ(cairo_image_surface_get_width(png.get()), 1000);
