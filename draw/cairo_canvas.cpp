@@ -10,6 +10,7 @@
 #include <numbers>
 #include <utility>
 
+#include "engine/image_header.h"
 #include "engine/program_files.h"
 
 namespace draw {
@@ -85,7 +86,8 @@ void paint_stage_background(cairo_t* cr, const StageTransform& t) {
 
 // --- ImageCache ---
 
-ImageCache::ImageCache(std::string root_folder) : root_(std::move(root_folder)) {}
+ImageCache::ImageCache(std::string root_folder, size_t budget_bytes)
+    : root_(std::move(root_folder)), budget_(budget_bytes) {}
 
 namespace {
 
@@ -104,12 +106,13 @@ cairo_status_t read_png_bytes(void* closure, unsigned char* data, unsigned int l
 }
 
 // The image named, when the name stays inside the program's folder and
-// names a regular file of bounded size that holds a PNG.
+// names a regular file of bounded size that holds a PNG within the image
+// bounds. The header judged is the one in the bytes decoded.
 cairo_surface_t* read_image(const std::string& root, const std::string& relative_path) {
   if (!engine::stays_in_program_folder(relative_path)) return nullptr;
   std::string error;
   auto bytes = engine::read_regular_file(std::filesystem::path(root) / relative_path, engine::kMaxImageFileSize, error);
-  if (!bytes) return nullptr;
+  if (!bytes || !engine::png_refusal(*bytes).empty()) return nullptr;
   PngBytes png{*bytes};
   cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_png_bytes, &png);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
@@ -122,10 +125,22 @@ cairo_surface_t* read_image(const std::string& root, const std::string& relative
 }  // namespace
 
 cairo_surface_t* ImageCache::get(const std::string& relative_path) {
-  auto found = images_.find(relative_path);
-  if (found != images_.end()) return found->second.get();
+  if (auto found = index_.find(relative_path); found != index_.end()) {
+    entries_.splice(entries_.begin(), entries_, found->second);
+    return found->second->image.get();
+  }
   cairo_surface_t* image = read_image(root_, relative_path);
-  images_.emplace(relative_path, image);
+  size_t bytes = image ? static_cast<size_t>(cairo_image_surface_get_stride(image)) *
+                             static_cast<size_t>(cairo_image_surface_get_height(image))
+                       : 0;
+  entries_.push_front({relative_path, std::unique_ptr<cairo_surface_t, SurfaceDeleter>(image), bytes});
+  index_.emplace(relative_path, entries_.begin());
+  bytes_ += bytes;
+  while (bytes_ > budget_ && entries_.size() > 1) {
+    bytes_ -= entries_.back().bytes;
+    index_.erase(entries_.back().path);
+    entries_.pop_back();
+  }
   return image;
 }
 
