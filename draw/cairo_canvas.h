@@ -77,7 +77,8 @@ class ImageCache {
 
 // Laid-out texts kept from frame to frame, since laying out and shaping a text
 // costs far more than drawing it. Entries are found by what decides the
-// layout (words, font size, weight, alignment and box width), never by the
+// layout (the words as far as the box can show them, font size, weight,
+// alignment and box; see text_box.h), never by the
 // shape that asked, and the least recently used go once there are more than
 // the capacity. All layouts share one Pango context that follows the cairo
 // context's resolution and font options; when those change (a resized
@@ -128,7 +129,8 @@ engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Sha
 engine::Rect paint_bounds(const engine::Stroke& stroke);
 
 // An engine canvas on a cairo context. It leaves the context's state as it
-// found it when destroyed, and clips all drawing to the stage.
+// found it when destroyed, and clips all drawing to the stage and each text
+// to its box.
 class CairoCanvas : public engine::Canvas {
  public:
   // Texts are laid out through the given cache, which outlives the canvas
