@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "engine/canvas.h"
 
@@ -16,6 +17,8 @@ constexpr double kNarrowestAdvance = 0.25;  // ems; the narrowest printing chara
 constexpr double kOverhang = 0.25;          // ems; glyphs reach past their box by about 0.05
 constexpr double kUnbounded = 1e6;          // stage pixels, far past any coordinate a module writes
 constexpr std::size_t kMostBytesPerCharacter = 4;
+// A word this many of the longest lines long is no word of a reader's.
+constexpr std::size_t kLinesOfALongWord = 4;
 
 }  // namespace
 
@@ -25,7 +28,8 @@ TextCapacity text_capacity(const engine::Shape& s) {
   double smallest = std::max(s.font_size, 1e-3) * kSmallestScale;
   double per_line = std::ceil(w / (smallest * kNarrowestAdvance));
   double lines = std::ceil(h / smallest) + 2;
-  return {static_cast<std::size_t>(lines), static_cast<std::size_t>(std::min(per_line * lines, 1e12))};
+  return {static_cast<std::size_t>(lines), static_cast<std::size_t>(std::min(per_line, 1e12)),
+          static_cast<std::size_t>(std::min(per_line * lines, 1e12))};
 }
 
 namespace {
@@ -43,6 +47,47 @@ std::size_t before_line_break(std::string_view words, std::size_t lines) {
     if (++breaks == lines) return at;
   }
   return words.size();
+}
+
+// A word longer than a line can hold is broken inside it wherever a line
+// ends, and Pango shapes the rest of the word again for each such break:
+// that costs the square of the word's length. A zero-width space every
+// `piece` characters of a word longer than `longest` bounds what is shaped
+// again; shorter words are left as they are.
+std::string with_breaks_in_overlong_words(std::string words, std::size_t longest, std::size_t piece) {
+  constexpr std::string_view kZeroWidthSpace = "\u200b";
+  std::string out;
+  std::size_t word_start = 0, letters = 0;  // of the word being read, in bytes and characters
+  bool changed = false;
+  auto end_word = [&](std::size_t end) {
+    std::string_view word(words.data() + word_start, end - word_start);
+    if (letters <= longest) {
+      out += word;
+      return;
+    }
+    changed = true;
+    std::size_t n = 0;
+    for (const char* p = word.data(); p < word.data() + word.size(); p = g_utf8_next_char(p)) {
+      if (n > 0 && n % piece == 0) out += kZeroWidthSpace;
+      out.append(p, g_utf8_next_char(p) - p);
+      ++n;
+    }
+  };
+  // Words end at spaces that lines may break at, not at no-break spaces.
+  auto ends_word = [](gunichar c) {
+    return g_unichar_isspace(c) && g_unichar_break_type(c) != G_UNICODE_BREAK_NON_BREAKING_GLUE;
+  };
+  for (const char* p = words.data(); p < words.data() + words.size(); p = g_utf8_next_char(p)) {
+    if (!ends_word(g_utf8_get_char(p))) {
+      ++letters;
+      continue;
+    }
+    end_word(p - words.data());
+    out.append(p, g_utf8_next_char(p) - p);
+    word_start = g_utf8_next_char(p) - words.data(), letters = 0;
+  }
+  end_word(words.size());
+  return changed ? out : words;
 }
 
 }  // namespace
@@ -63,7 +108,7 @@ std::string words_to_lay_out(const engine::Shape& s) {
   if (static_cast<std::size_t>(g_utf8_strlen(words.data(), static_cast<gssize>(words.size()))) > most.characters)
     words.resize(g_utf8_offset_to_pointer(words.data(), static_cast<glong>(most.characters)) - words.data());
   words.resize(before_line_break(words, most.lines));
-  return words;
+  return with_breaks_in_overlong_words(std::move(words), kLinesOfALongWord * most.per_line, most.per_line);
 }
 
 engine::Rect text_clip_box(const engine::Shape& s) {

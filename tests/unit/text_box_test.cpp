@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,17 @@ engine::Shape text(const std::string& words, double w, double h, double size) {
   s.text = words;
   s.x = 100, s.y = 100, s.w = w, s.h = h, s.font_size = size;
   return s;
+}
+
+constexpr const char* kZeroWidthSpace = "\xe2\x80\x8b";
+
+std::string without_breaks(std::string words) {
+  for (size_t at; (at = words.find(kZeroWidthSpace)) != std::string::npos;) words.erase(at, 3);
+  return words;
+}
+
+size_t characters(const std::string& words) {
+  return static_cast<size_t>(g_utf8_strlen(words.data(), static_cast<gssize>(words.size())));
 }
 
 std::string repeated(const std::string& piece, size_t times) {
@@ -36,8 +48,34 @@ TEST(TextBox, TextsTheirBoxCanShowAreLaidOutAsBefore) {
       {"caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve", "caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve"},
       {"bad \xff\xfe bytes", "bad \xef\xbf\xbd\xef\xbf\xbd bytes"},  // each bad byte shows as U+FFFD
       {std::string("a\0NUL", 5), "a\xef\xbf\xbdNUL"},
+      {"Congratulations, Supercalifragilisticexpialidocious!", "Congratulations, Supercalifragilisticexpialidocious!"},
   };
   for (auto& c : cases) EXPECT_EQ(draw::words_to_lay_out(text(c.words, 600, 60, 24)), c.laid_out) << c.words;
+  // A long word in a narrow box, broken inside wherever a line ends, as before.
+  EXPECT_EQ(draw::words_to_lay_out(text("Supercalifragilisticexpialidocious", 80, 60, 28)),
+            "Supercalifragilisticexpialidocious");
+}
+
+// A word longer than several of the longest lines its box can hold is given
+// places to break every line's worth of letters, so that laying it out
+// costs its length and not the square of it; the words around it stay.
+TEST(TextBox, AWordOfManyLinesIsGivenPlacesToBreak) {
+  // No-break spaces join letters into one word.
+  engine::Shape s = text("Look at " + repeated("abcd\xc2\xa0" "fghij", 300) + " and say", 600, 200, 24);
+  draw::TextCapacity most = draw::text_capacity(s);
+  ASSERT_GT(3000u, 4 * most.per_line);  // a word of many lines
+  std::string laid_out = draw::words_to_lay_out(s);
+  EXPECT_EQ(without_breaks(laid_out), s.text);
+  EXPECT_EQ(laid_out.substr(0, 8), "Look at ");
+  EXPECT_EQ(laid_out.substr(laid_out.size() - 8), " and say");
+  std::string word = laid_out.substr(8, laid_out.size() - 16);
+  size_t pieces = 0, longest = 0;
+  for (size_t from = 0, at; from <= word.size(); from = at + 3, ++pieces) {
+    at = std::min(word.find(kZeroWidthSpace, from), word.size());
+    longest = std::max(longest, characters(word.substr(from, at - from)));
+  }
+  EXPECT_EQ(pieces, (3000 + most.per_line - 1) / most.per_line);
+  EXPECT_EQ(longest, most.per_line);
 }
 
 TEST(TextBox, LongTextsAreCutToWhatTheBoxCanShow) {
@@ -55,10 +93,9 @@ TEST(TextBox, LongTextsAreCutToWhatTheBoxCanShow) {
     SCOPED_TRACE(c.what);
     engine::Shape s = text(c.words, c.w, c.h, c.size);
     draw::TextCapacity most = draw::text_capacity(s);
-    std::string laid_out = draw::words_to_lay_out(s);
+    std::string laid_out = without_breaks(draw::words_to_lay_out(s));
     ASSERT_TRUE(g_utf8_validate(laid_out.data(), static_cast<gssize>(laid_out.size()), nullptr));
-    EXPECT_EQ(static_cast<size_t>(g_utf8_strlen(laid_out.data(), static_cast<gssize>(laid_out.size()))),
-              most.characters);
+    EXPECT_EQ(characters(laid_out), most.characters);
     EXPECT_EQ(laid_out, c.words.substr(0, laid_out.size()));  // a head of the words, cut between characters
     EXPECT_LT(laid_out.size(), c.words.size() / 10);
   }
@@ -86,8 +123,9 @@ TEST(TextBox, ALongWordIsLaidOutAsFarAsItsBoxAndDrawnInsideIt) {
     draw::CairoCanvas canvas(cr, draw::letterbox(800, 600), images, texts);
     canvas.draw_shape(title);
   }
-  EXPECT_LE(static_cast<size_t>(pango_layout_get_character_count(texts.get(cr, title))),
-            draw::text_capacity(title).characters);
+  size_t laid_out = static_cast<size_t>(pango_layout_get_character_count(texts.get(cr, title)));
+  EXPECT_EQ(laid_out, characters(draw::words_to_lay_out(title)));
+  EXPECT_LT(laid_out, 100000u / 10);
   engine::Rect painted = draw::paint_bounds(cr, texts, title);
   cairo_destroy(cr);
 
