@@ -77,12 +77,12 @@ class ImageCache {
 
 // Laid-out texts kept from frame to frame, since laying out and shaping a text
 // costs far more than drawing it. Entries are found by what decides the
-// layout (the words as far as the box can show them, font size, weight,
-// alignment and box; see text_box.h), never by the
-// shape that asked, and the least recently used go once there are more than
-// the capacity. All layouts share one Pango context that follows the cairo
-// context's resolution and font options; when those change (a resized
-// window, another kind of target) every layout is dropped.
+// layout (the words as far as the box can show them, see text_box.h; font
+// size, weight, alignment and box), never by the shape that asked, and the
+// least recently used go once there are more than the capacity. All
+// layouts share one Pango context that follows the cairo context's
+// resolution and font options; when those change (a resized window,
+// another kind of target) every layout is dropped.
 class TextLayoutCache {
  public:
   static constexpr size_t kDefaultCapacity = 4096;

@@ -12,10 +12,11 @@
 namespace draw {
 
 // The most a text shape's box can show, by a wide margin: lines an em
-// tall, of characters narrower than any the font prints, set at the text's
-// smallest (the layout shrinks a text that does not fit to about half its
-// size, no further), and a line more cut at either edge. A side of no
-// length counts as the stage's, which is the most it can show.
+// tall, of characters a little narrower than the narrowest the font prints,
+// set at the text's smallest (the layout shrinks a text that does not fit
+// to about half its size, no further), and a line more cut at either edge.
+// A side of no length, or longer than the stage's, counts as the stage's,
+// which is the most it can show.
 struct TextCapacity {
   std::size_t lines = 0, per_line = 0, characters = 0;
 };
@@ -23,9 +24,9 @@ TextCapacity text_capacity(const engine::Shape& text);
 
 // The words of a text shape as they are laid out: valid UTF-8 (bad bytes
 // replaced), cut after the most characters its box can show and before the
-// line break that would begin a line more than it can show, and a word too
-// long for any line given places to break. Only as much of the words as
-// that is read.
+// line break that would begin a line more than it can show, and a word of
+// several of its longest lines given places to break. Only as much of the
+// words as that is read.
 std::string words_to_lay_out(const engine::Shape& text);
 
 // The box a text shape draws in, in its own coordinates: its box grown by a
