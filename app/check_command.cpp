@@ -37,7 +37,8 @@ int check_module_folder(const std::filesystem::path& folder, std::ostream& out) 
     if (!result.module) continue;
     if (result.module->name + engine::kModuleExtension != name)
       out << name << ":1: the module is named " << result.module->name << ", the file " << name << "\n", ++problems;
-    for (auto& p : engine::check_module(*result.module)) out << p << "\n", ++problems;
+    // Modules lie in the Content folder of the program's folder.
+    for (auto& p : engine::check_module(*result.module, folder / "..")) out << p << "\n", ++problems;
   }
   return problems;
 }

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <utility>
 
+#include "draw/text_box.h"
+#include "engine/image_header.h"
 #include "engine/program_files.h"
 
 namespace draw {
@@ -85,7 +87,8 @@ void paint_stage_background(cairo_t* cr, const StageTransform& t) {
 
 // --- ImageCache ---
 
-ImageCache::ImageCache(std::string root_folder) : root_(std::move(root_folder)) {}
+ImageCache::ImageCache(std::string root_folder, size_t budget_bytes)
+    : root_(std::move(root_folder)), budget_(budget_bytes) {}
 
 namespace {
 
@@ -104,12 +107,13 @@ cairo_status_t read_png_bytes(void* closure, unsigned char* data, unsigned int l
 }
 
 // The image named, when the name stays inside the program's folder and
-// names a regular file of bounded size that holds a PNG.
+// names a regular file of bounded size that holds a PNG within the image
+// bounds. The header judged is the one in the bytes decoded.
 cairo_surface_t* read_image(const std::string& root, const std::string& relative_path) {
   if (!engine::stays_in_program_folder(relative_path)) return nullptr;
   std::string error;
   auto bytes = engine::read_regular_file(std::filesystem::path(root) / relative_path, engine::kMaxImageFileSize, error);
-  if (!bytes) return nullptr;
+  if (!bytes || !engine::png_refusal(*bytes).empty()) return nullptr;
   PngBytes png{*bytes};
   cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_png_bytes, &png);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
@@ -122,10 +126,22 @@ cairo_surface_t* read_image(const std::string& root, const std::string& relative
 }  // namespace
 
 cairo_surface_t* ImageCache::get(const std::string& relative_path) {
-  auto found = images_.find(relative_path);
-  if (found != images_.end()) return found->second.get();
+  if (auto found = index_.find(relative_path); found != index_.end()) {
+    entries_.splice(entries_.begin(), entries_, found->second);
+    return found->second->image.get();
+  }
   cairo_surface_t* image = read_image(root_, relative_path);
-  images_.emplace(relative_path, image);
+  size_t bytes = image ? static_cast<size_t>(cairo_image_surface_get_stride(image)) *
+                             static_cast<size_t>(cairo_image_surface_get_height(image))
+                       : 0;
+  entries_.push_front({relative_path, std::unique_ptr<cairo_surface_t, SurfaceDeleter>(image), bytes});
+  index_.emplace(relative_path, entries_.begin());
+  bytes_ += bytes;
+  while (bytes_ > budget_ && entries_.size() > 1) {
+    bytes_ -= entries_.back().bytes;
+    index_.erase(entries_.back().path);
+    entries_.pop_back();
+  }
   return image;
 }
 
@@ -187,7 +203,7 @@ PangoContext* TextLayoutCache::context(cairo_t* cr) {
 
 PangoLayout* TextLayoutCache::get(cairo_t* cr, const engine::Shape& s) {
   PangoContext* pango = context(cr);
-  Key key{s.text, s.font_size, s.w > 0 ? s.w : 0, s.h > 0 ? s.h : 0, s.bold, s.align};
+  Key key{words_to_lay_out(s), s.font_size, s.w > 0 ? s.w : 0, s.h > 0 ? s.h : 0, s.bold, s.align};
   if (auto found = index_.find(key); found != index_.end()) {
     entries_.splice(entries_.begin(), entries_, found->second);
     return found->second->layout;
@@ -195,13 +211,7 @@ PangoLayout* TextLayoutCache::get(cairo_t* cr, const engine::Shape& s) {
 
   PangoLayout* layout = pango_layout_new(pango);
   pango_layout_set_alignment(layout, pango_alignment(s.align));
-  if (g_utf8_validate(s.text.data(), static_cast<gssize>(s.text.size()), nullptr)) {
-    pango_layout_set_text(layout, s.text.data(), static_cast<int>(s.text.size()));
-  } else {
-    gchar* valid = g_utf8_make_valid(s.text.data(), static_cast<gssize>(s.text.size()));
-    pango_layout_set_text(layout, valid, -1);
-    g_free(valid);
-  }
+  pango_layout_set_text(layout, key.text.data(), static_cast<int>(key.text.size()));
   auto set_size = [&](double size) {
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family_static(font, kFontFamily);
@@ -249,6 +259,13 @@ namespace {
 
 engine::Rect grown(engine::Rect r, double by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
+engine::Rect intersection(const engine::Rect& a, const engine::Rect& b) {
+  double x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  double x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (!(x1 > x0 && y1 > y0)) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 engine::Rect points_box(const std::vector<engine::Point>& points) {
   double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
   for (auto& p : points) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
@@ -282,8 +299,9 @@ engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Sha
       PangoRectangle ink, logical;
       pango_layout_get_extents(layout, &ink, &logical);
       double top = s.y + (s.h - pango_units_to_double(logical.height)) / 2;
-      return {s.x + pango_units_to_double(ink.x), top + pango_units_to_double(ink.y),
-              pango_units_to_double(ink.width), pango_units_to_double(ink.height)};
+      return intersection({s.x + pango_units_to_double(ink.x), top + pango_units_to_double(ink.y),
+                           pango_units_to_double(ink.width), pango_units_to_double(ink.height)},
+                          text_clip_box(s));
     }
     case engine::ShapeType::Image:
       if (s.w <= 0 || s.h <= 0 || s.text.empty()) return {};
@@ -313,11 +331,6 @@ CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCach
   cairo_scale(cr_, transform.scale, transform.scale);
   cairo_rectangle(cr_, 0, 0, kStageWidth, kStageHeight);
   cairo_clip(cr_);
-}
-
-CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images)
-    : CairoCanvas(cr, transform, images, *new TextLayoutCache(64)) {
-  own_texts_.reset(&texts_);
 }
 
 CairoCanvas::~CairoCanvas() {
@@ -420,10 +433,13 @@ void CairoCanvas::draw_text(const engine::Shape& s) {
   int height = 0;
   pango_layout_get_size(layout, nullptr, &height);
   double top = s.y + (s.h - pango_units_to_double(height)) / 2;
+  cairo_save(cr_);
+  clip_to_pixels_of(cr_, text_clip_box(s));
   set_source(cr_, s.color);
   cairo_move_to(cr_, s.x, top);
   pango_cairo_show_layout(cr_, layout);
   cairo_new_path(cr_);
+  cairo_restore(cr_);
 }
 
 void CairoCanvas::draw_image(const engine::Shape& s) {

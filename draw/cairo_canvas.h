@@ -41,31 +41,48 @@ void paint_stage_background(cairo_t* cr, const StageTransform& t);
 
 // PNG images of pictures, read once per path relative to a root folder. A
 // missing or unreadable file is remembered as nothing, and so is a name
-// that leaves the folder or a file that is no regular file or too large.
+// that leaves the folder, a file that is no regular file or too large, and
+// a picture that would decode to more than the image bounds allow (judged
+// by its header, before it is decoded). The decoded pixels held stay
+// within a budget: beyond it the least recently used images go, to be read
+// again when next drawn; the image asked for last always stays.
 class ImageCache {
  public:
-  explicit ImageCache(std::string root_folder);
+  static constexpr size_t kDefaultBudget = size_t{64} << 20;  // bytes of decoded pixels
+  explicit ImageCache(std::string root_folder, size_t budget_bytes = kDefaultBudget);
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
 
-  // The image, or null when the file is missing or not a readable PNG.
+  // The image, or null when the file is missing, refused or not a readable
+  // PNG. It stays valid until the next call.
   cairo_surface_t* get(const std::string& relative_path);
+  // Bytes of decoded pixels held now.
+  size_t bytes() const { return bytes_; }
 
  private:
   struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
   };
+  struct Entry {
+    std::string path;
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> image;
+    size_t bytes;
+  };
   std::string root_;
-  std::unordered_map<std::string, std::unique_ptr<cairo_surface_t, SurfaceDeleter>> images_;
+  size_t budget_;
+  size_t bytes_ = 0;
+  std::list<Entry> entries_;  // most recently used first
+  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };
 
 // Laid-out texts kept from frame to frame, since laying out and shaping a text
 // costs far more than drawing it. Entries are found by what decides the
-// layout (words, font size, weight, alignment and box width), never by the
-// shape that asked, and the least recently used go once there are more than
-// the capacity. All layouts share one Pango context that follows the cairo
-// context's resolution and font options; when those change (a resized
-// window, another kind of target) every layout is dropped.
+// layout (the words as far as the box can show them, see text_box.h; font
+// size, weight, alignment and box), never by the shape that asked, and the
+// least recently used go once there are more than the capacity. All
+// layouts share one Pango context that follows the cairo context's
+// resolution and font options; when those change (a resized window,
+// another kind of target) every layout is dropped.
 class TextLayoutCache {
  public:
   static constexpr size_t kDefaultCapacity = 4096;
@@ -112,14 +129,13 @@ engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Sha
 engine::Rect paint_bounds(const engine::Stroke& stroke);
 
 // An engine canvas on a cairo context. It leaves the context's state as it
-// found it when destroyed, and clips all drawing to the stage.
+// found it when destroyed, and clips all drawing to the stage and each text
+// to its box.
 class CairoCanvas : public engine::Canvas {
  public:
   // Texts are laid out through the given cache, which outlives the canvas
   // so that a text is laid out once and not on every frame.
   CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts);
-  // Lays texts out in a cache of the canvas's own, for one-off drawings.
-  CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images);
   ~CairoCanvas() override;
   CairoCanvas(const CairoCanvas&) = delete;
   CairoCanvas& operator=(const CairoCanvas&) = delete;
@@ -148,7 +164,6 @@ class CairoCanvas : public engine::Canvas {
 
   cairo_t* cr_;
   ImageCache& images_;
-  std::unique_ptr<TextLayoutCache> own_texts_;  // only without a shared cache
   TextLayoutCache& texts_;
   bool visible_;  // false when the target is too small to show the stage
   int depth_ = 0;

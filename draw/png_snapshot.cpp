@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "draw/cairo_canvas.h"
+#include "draw/stage_frame.h"
 
 namespace draw {
 namespace {
@@ -12,29 +13,21 @@ namespace {
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
-struct ContextDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
 
 }  // namespace
 
 bool write_stage_png(const std::function<void(engine::Canvas&)>& draw, int w, int h,
                      const std::string& path, const std::string& root_folder) {
   if (w <= 0 || h <= 0) return false;
+  // The window's target is RGB24 too.
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-  {
-    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
-    StageTransform transform = letterbox(w, h);
-    paint_stage_background(cr.get(), transform);
-    ImageCache images(root_folder);
-    {
-      CairoCanvas canvas(cr.get(), transform, images);
-      draw(canvas);
-    }
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
-  }
+  ImageCache images(root_folder);
+  TextLayoutCache texts;
+  StageFrame frame(images, texts);
+  frame.update(surface.get(), draw);
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 

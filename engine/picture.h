@@ -41,6 +41,7 @@ struct Shape {
   Color color = 0x000000FF;  // text colour
   // Frames of the owner's timeline on which the shape shows (0 = all).
   int from_frame = 0, to_frame = 0;
+  int line = 0;  // where the module file writes it; 0 for a shape made in code
 
   bool shows_on(int frame) const {
     return (from_frame == 0 || frame >= from_frame) && (to_frame == 0 || frame <= to_frame);

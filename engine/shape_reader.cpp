@@ -21,6 +21,7 @@ Shape read_shape(const yaml::Node& n, NodeBudget& budget) {
              frames = e["frames"];
   e.finish();
   Shape s;
+  s.line = line_of(n);
   auto box = [&](const yaml::Node& b) {
     if (!b || !b.IsSequence() || b.size() != 4) throw ReadError(line_of(n), "a box is [x, y, width, height]");
     s.x = coordinate(b[0], "x"), s.y = coordinate(b[1], "y");

@@ -275,7 +275,7 @@ TEST_F(CairoCanvasTest, CanvasLeavesTheContextAsItFoundIt) {
   Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 600));
   cairo_t* cr = cairo_create(s.get());
   {
-    draw::CairoCanvas canvas(cr, draw::letterbox(1000, 600), images_);
+    draw::CairoCanvas canvas(cr, draw::letterbox(1000, 600), images_, *texts_);
     canvas.push_translate(10, 10);  // left pushed
     canvas.draw_shape(text("hi", 0, 0, 100, 40));
   }
@@ -512,6 +512,32 @@ TEST_F(CairoCanvasImageTest, ImagesAreReadOncePerPath) {
   EXPECT_EQ(at_stage(200, 150), kWhite);
 }
 
+// Beyond its budget the cache lets the least recently used images go: they
+// are read again when next drawn, and what was used since stays.
+TEST_F(CairoCanvasImageTest, ImageCacheKeepsItsBudgetDroppingTheLeastRecentlyUsed) {
+  const size_t one = 100 * 100 * 4;  // bytes of a 100 x 100 image decoded
+  for (const char* name : {"a.png", "b.png", "c.png"}) write_png(name, 100, 100, 0, 0, 1);
+  draw::ImageCache images(folder_.path().string(), 2 * one + one / 2);
+  auto blue_at_first_pixel = [&](const std::string& name) {
+    cairo_surface_t* s = images.get(name);
+    return s && pixel_of(s, 0, 0) == kBlue;
+  };
+  EXPECT_TRUE(blue_at_first_pixel("a.png"));
+  EXPECT_TRUE(blue_at_first_pixel("b.png"));
+  EXPECT_TRUE(blue_at_first_pixel("a.png"));  // a is now used after b
+  for (const char* name : {"a.png", "b.png", "c.png"}) write_png(name, 100, 100, 1, 0, 0);
+  EXPECT_FALSE(blue_at_first_pixel("c.png"));  // read now: red
+  EXPECT_EQ(images.bytes(), 2 * one);
+  EXPECT_TRUE(blue_at_first_pixel("a.png"));   // kept
+  EXPECT_FALSE(blue_at_first_pixel("b.png"));  // dropped, read again: red
+  EXPECT_EQ(images.bytes(), 2 * one);
+
+  // An image larger than the whole budget is still drawn, alone.
+  write_png("large.png", 200, 200, 0, 0, 1);
+  EXPECT_TRUE(blue_at_first_pixel("large.png"));
+  EXPECT_EQ(images.bytes(), 200u * 200 * 4);
+}
+
 // --- Snapshots ---
 
 class StagePngTest : public ::testing::Test {
@@ -522,9 +548,9 @@ class StagePngTest : public ::testing::Test {
 
 TEST_F(StagePngTest, WritesAWhiteStageBetweenBlackBars) {
   std::string path = folder_.file("stage.png");
-  ASSERT_TRUE(draw::write_stage_png(
-      [](engine::Canvas& c) { c.draw_shape(box(ShapeType::Rect, 0, 0, 50, 50, 0xFF0000FF)); }, 1000, 600, path,
-      folder_.path().string()));
+  Shape red = box(ShapeType::Rect, 0, 0, 50, 50, 0xFF0000FF);
+  ASSERT_TRUE(draw::write_stage_png([&](engine::Canvas& c) { c.draw_shape(red); }, 1000, 600, path,
+                                   folder_.path().string()));
   Surface png = read(path);
   ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
   ASSERT_EQ(cairo_image_surface_get_width(png.get()), 1000);

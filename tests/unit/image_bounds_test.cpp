@@ -1,0 +1,96 @@
+// Pictures are bounded by what they decode to: the PNG header is judged
+// before anything is decoded, the player draws a refused picture as
+// nothing, and `course check` names it with why, at the shape's line.
+#include "engine/image_header.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/check_command.h"
+#include "draw/cairo_canvas.h"
+#include "tests/unit/hostile_files.h"
+#include "tests/unit/png_files.h"
+
+namespace {
+
+std::string header(std::uint32_t w, std::uint32_t h) { return pngfiles::png_header(w, h); }
+
+TEST(ImageHeader, RefusesPicturesOverTheBoundsByTheirHeaderAlone) {
+  const std::string bad_signature = "\x89PNX" + header(1, 1).substr(4);
+  std::string not_ihdr = header(1, 1);
+  not_ihdr.replace(12, 4, "IDAT");
+  const struct {
+    std::string bytes;
+    std::string refusal;
+  } cases[] = {
+      {header(1, 1), ""},
+      {header(4096, 1), ""},
+      {header(1, 4096), ""},
+      {header(4000, 4000), ""},
+      {header(4097, 1), "is 4097x1 pixels, more than 4096 on a side"},
+      {header(1, 4097), "is 1x4097 pixels, more than 4096 on a side"},
+      {header(16000, 16000), "is 16000x16000 pixels, more than 4096 on a side"},
+      {header(0xFFFFFFFF, 0xFFFFFFFF), "is 4294967295x4294967295 pixels, more than 4096 on a side"},
+      {header(4000, 4001), "is 4000x4001 pixels, more than 16 million in all"},
+      {header(4096, 4096), "is 4096x4096 pixels, more than 16 million in all"},
+      {header(0, 10), "is not a PNG image"},
+      {header(10, 0), "is not a PNG image"},
+      {header(10, 10).substr(0, 23), "is not a PNG image"},
+      {bad_signature, "is not a PNG image"},
+      {not_ihdr, "is not a PNG image"},
+      {"", "is not a PNG image"},
+  };
+  for (auto& c : cases) {
+    auto size = engine::png_size(c.bytes);
+    EXPECT_EQ(engine::png_refusal(c.bytes), c.refusal) << (size ? std::to_string(size->width) + "x" + std::to_string(size->height) : "no size");
+  }
+}
+
+// A program folder whose module shows a picture of 16000 x 16000 pixels in
+// a file of 31 KB, beside a small one.
+class HugeImage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    huge_ = pngfiles::black_png(16000, 16000);
+    ASSERT_LT(huge_.size(), 64u << 10);
+    dir_.write("img/huge.png", huge_);
+    dir_.write("img/small.png", pngfiles::black_png(8, 8));
+    dir_.write("Content/m.yaml", R"(module: m
+root: main
+classes:
+  main:
+    picture:
+      - {image: "img/small.png", box: [0, 0, 10, 10]}
+      - {rect: [0, 0, 10, 10]}
+      - {image: "img/huge.png", box: [0, 0, 100, 100]}
+  other:
+    picture: [{image: "img/huge.png", box: [0, 0, 10, 10]}, {image: "img/missing.png", box: [0, 0, 10, 10]}]
+)");
+  }
+  std::string huge_;
+  hostile::Folder dir_;
+};
+
+TEST_F(HugeImage, CheckNamesItAtEachShapesLine) {
+  std::ostringstream out;
+  EXPECT_EQ(app::check_module_folder(dir_ / "Content", out), 2);
+  EXPECT_EQ(out.str(),
+            "m.yaml:8: class main: image \"img/huge.png\" is 16000x16000 pixels, more than 4096 on a side\n"
+            "m.yaml:10: class other: image \"img/huge.png\" is 16000x16000 pixels, more than 4096 on a side\n");
+}
+
+// Refused on its header: nothing is decoded, nothing is held, and the image
+// beside it still draws.
+TEST_F(HugeImage, DrawsNothingAndHoldsNothing) {
+  draw::ImageCache images(dir_.path().string());
+  EXPECT_EQ(images.get("img/huge.png"), nullptr);
+  EXPECT_EQ(images.bytes(), 0u);
+  cairo_surface_t* small = images.get("img/small.png");
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(small), 8);
+  EXPECT_EQ(images.get("img/huge.png"), nullptr);
+}
+
+}  // namespace
