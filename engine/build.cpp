@@ -121,8 +121,9 @@ Step fullscreen() { return op(Op::Fullscreen); }
 
 Step set_position(const std::string& on, std::optional<NumberSource> x, std::optional<NumberSource> y) {
   Step s = op(Op::SetPosition, on);
-  s.x = std::move(x);
-  s.y = std::move(y);
+  StepExtras& to = s.edit_extras();
+  to.x = std::move(x);
+  to.y = std::move(y);
   return s;
 }
 
@@ -159,7 +160,7 @@ Step set(const std::string& field, Value value, const std::string& on) {
 Step set_number(const std::string& field, NumberSource number, const std::string& on) {
   Step s = op(Op::Set, on);
   s.field = field;
-  s.number = std::move(number);
+  s.edit_extras().number = std::move(number);
   return s;
 }
 
@@ -169,16 +170,17 @@ Step flip(const std::string& field) { return on_field(Op::Flip, field); }
 
 Step if_then(Condition condition, Script then_steps, Script else_steps) {
   Step s = op(Op::If);
-  s.condition = std::move(condition);
-  s.then_steps = std::move(then_steps);
-  s.else_steps = std::move(else_steps);
+  StepExtras& branches = s.edit_extras();
+  branches.condition = std::move(condition);
+  branches.then_steps = std::move(then_steps);
+  branches.else_steps = std::move(else_steps);
   return s;
 }
 
 Step map_name(const std::string& of, const std::string& into, std::map<std::string, std::string> table) {
   Step s = op(Op::MapName, of);
   s.field = into;
-  s.table = std::move(table);
+  s.edit_extras().table = std::move(table);
   return s;
 }
 
@@ -192,24 +194,27 @@ Step switch_on(const std::string& field, std::map<long long, Script> cases, Scri
                const std::string& on) {
   Step s = op(Op::Switch, on);
   s.field = field;
-  s.cases = std::move(cases);
-  s.default_steps = std::move(default_steps);
+  StepExtras& branches = s.edit_extras();
+  branches.cases = std::move(cases);
+  branches.default_steps = std::move(default_steps);
   return s;
 }
 
 Step move_to(const std::string& on, NumberSource x, NumberSource y) {
   Step s = op(Op::MoveTo, on);
-  s.x = std::move(x);
-  s.y = std::move(y);
+  StepExtras& pen = s.edit_extras();
+  pen.x = std::move(x);
+  pen.y = std::move(y);
   return s;
 }
 
 Step line_to(const std::string& on, NumberSource x, NumberSource y, double width, Color color) {
   Step s = op(Op::LineTo, on);
-  s.x = std::move(x);
-  s.y = std::move(y);
-  s.width = width;
-  s.color = color;
+  StepExtras& pen = s.edit_extras();
+  pen.x = std::move(x);
+  pen.y = std::move(y);
+  pen.width = width;
+  pen.color = color;
   return s;
 }
 
