@@ -4,6 +4,7 @@
 #include "engine/colour.h"
 
 #include <cctype>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/kinds.h"
@@ -49,6 +50,13 @@ Shape boxed(ShapeType type, const Rect& box, Color fill, Color stroke, double wi
   s.stroke = stroke;
   s.stroke_width = width;
   return s;
+}
+
+// Appends `more` to `script`, moving its steps (all at once when `script`
+// is empty).
+void append(Script& script, Script&& more) {
+  if (script.empty()) script = std::move(more);
+  else script.insert(script.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 void stamp(Script& script, int line) {
@@ -281,25 +289,23 @@ void ClassBuilder::label(const std::string& name, int frame, int at) {
   lines_.labels.push_back(at);
 }
 
-void ClassBuilder::step(int frame, Step s) {
+void ClassBuilder::step(int frame, Step&& s) {
   need_frames(frame);
   def_->scripts[frame].push_back(std::move(s));
 }
 
-void ClassBuilder::steps(int frame, const Script& s) {
+void ClassBuilder::steps(int frame, Script s) {
   need_frames(frame);
-  auto& script = def_->scripts[frame];
-  script.insert(script.end(), s.begin(), s.end());
+  append(def_->scripts[frame], std::move(s));
 }
 
-void ClassBuilder::script(int frame, const Script& s, int at) {
+void ClassBuilder::script(int frame, Script s, int at) {
   if (!lines_.scripts.emplace(frame, at).second)
     throw ReadError(at ? at : def_->line, "two scripts on frame " + std::to_string(frame));
-  auto& script = def_->scripts[frame];
-  script.insert(script.end(), s.begin(), s.end());
+  append(def_->scripts[frame], std::move(s));
 }
 
-void ClassBuilder::handler(const std::string& name, Step s) { def_->handlers[name].push_back(std::move(s)); }
+void ClassBuilder::handler(const std::string& name, Step&& s) { def_->handlers[name].push_back(std::move(s)); }
 
 void ClassBuilder::set_handler(const std::string& name, Script s, int at) {
   if (!def_->handlers.emplace(name, std::move(s)).second)
