@@ -54,14 +54,14 @@ engine::Object* drop_target_of(const engine::Object& item) {
     for_each_step(*owner->def, press.handler, [&](const engine::Step& s) {
       drags = drags || s.op == Op::StartDrag;
       if (s.op == Op::MapName)
-        if (auto it = s.table.find(item.name); it != s.table.end()) chosen[s.field] = it->second;
+        if (auto it = s.extras().table.find(item.name); it != s.extras().table.end()) chosen[s.field] = it->second;
     });
     if (!drags) continue;
     for (auto& release : item.wirings) {
       if (release.event != engine::Event::Release || release.owner.lock() != owner) continue;
       std::string target;
       for_each_step(*owner->def, release.handler, [&](const engine::Step& s) {
-        const auto& c = s.condition;
+        const auto& c = s.extras().condition;
         if (!target.empty() || !c || c->kind != engine::Condition::Kind::Hit || c->a != item.name) return;
         if (c->b.empty() || c->b[0] != '$') target = c->b;
         else if (auto it = chosen.find(c->b.substr(1)); it != chosen.end()) target = it->second;

@@ -4,6 +4,7 @@
 #include "engine/colour.h"
 
 #include <cctype>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/kinds.h"
@@ -49,6 +50,13 @@ Shape boxed(ShapeType type, const Rect& box, Color fill, Color stroke, double wi
   s.stroke = stroke;
   s.stroke_width = width;
   return s;
+}
+
+// Appends `more` to `script`, moving its steps (all at once when `script`
+// is empty).
+void append(Script& script, Script&& more) {
+  if (script.empty()) script = std::move(more);
+  else script.insert(script.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 void stamp(Script& script, int line) {
@@ -121,8 +129,9 @@ Step fullscreen() { return op(Op::Fullscreen); }
 
 Step set_position(const std::string& on, std::optional<NumberSource> x, std::optional<NumberSource> y) {
   Step s = op(Op::SetPosition, on);
-  s.x = std::move(x);
-  s.y = std::move(y);
+  StepExtras& to = s.edit_extras();
+  to.x = std::move(x);
+  to.y = std::move(y);
   return s;
 }
 
@@ -159,7 +168,7 @@ Step set(const std::string& field, Value value, const std::string& on) {
 Step set_number(const std::string& field, NumberSource number, const std::string& on) {
   Step s = op(Op::Set, on);
   s.field = field;
-  s.number = std::move(number);
+  s.edit_extras().number = std::move(number);
   return s;
 }
 
@@ -169,16 +178,17 @@ Step flip(const std::string& field) { return on_field(Op::Flip, field); }
 
 Step if_then(Condition condition, Script then_steps, Script else_steps) {
   Step s = op(Op::If);
-  s.condition = std::move(condition);
-  s.then_steps = std::move(then_steps);
-  s.else_steps = std::move(else_steps);
+  StepExtras& branches = s.edit_extras();
+  branches.condition = std::move(condition);
+  branches.then_steps = std::move(then_steps);
+  branches.else_steps = std::move(else_steps);
   return s;
 }
 
 Step map_name(const std::string& of, const std::string& into, std::map<std::string, std::string> table) {
   Step s = op(Op::MapName, of);
   s.field = into;
-  s.table = std::move(table);
+  s.edit_extras().table = std::move(table);
   return s;
 }
 
@@ -192,24 +202,27 @@ Step switch_on(const std::string& field, std::map<long long, Script> cases, Scri
                const std::string& on) {
   Step s = op(Op::Switch, on);
   s.field = field;
-  s.cases = std::move(cases);
-  s.default_steps = std::move(default_steps);
+  StepExtras& branches = s.edit_extras();
+  branches.cases = std::move(cases);
+  branches.default_steps = std::move(default_steps);
   return s;
 }
 
 Step move_to(const std::string& on, NumberSource x, NumberSource y) {
   Step s = op(Op::MoveTo, on);
-  s.x = std::move(x);
-  s.y = std::move(y);
+  StepExtras& pen = s.edit_extras();
+  pen.x = std::move(x);
+  pen.y = std::move(y);
   return s;
 }
 
 Step line_to(const std::string& on, NumberSource x, NumberSource y, double width, Color color) {
   Step s = op(Op::LineTo, on);
-  s.x = std::move(x);
-  s.y = std::move(y);
-  s.width = width;
-  s.color = color;
+  StepExtras& pen = s.edit_extras();
+  pen.x = std::move(x);
+  pen.y = std::move(y);
+  pen.width = width;
+  pen.color = color;
   return s;
 }
 
@@ -276,25 +289,23 @@ void ClassBuilder::label(const std::string& name, int frame, int at) {
   lines_.labels.push_back(at);
 }
 
-void ClassBuilder::step(int frame, Step s) {
+void ClassBuilder::step(int frame, Step&& s) {
   need_frames(frame);
   def_->scripts[frame].push_back(std::move(s));
 }
 
-void ClassBuilder::steps(int frame, const Script& s) {
+void ClassBuilder::steps(int frame, Script s) {
   need_frames(frame);
-  auto& script = def_->scripts[frame];
-  script.insert(script.end(), s.begin(), s.end());
+  append(def_->scripts[frame], std::move(s));
 }
 
-void ClassBuilder::script(int frame, const Script& s, int at) {
+void ClassBuilder::script(int frame, Script s, int at) {
   if (!lines_.scripts.emplace(frame, at).second)
     throw ReadError(at ? at : def_->line, "two scripts on frame " + std::to_string(frame));
-  auto& script = def_->scripts[frame];
-  script.insert(script.end(), s.begin(), s.end());
+  append(def_->scripts[frame], std::move(s));
 }
 
-void ClassBuilder::handler(const std::string& name, Step s) { def_->handlers[name].push_back(std::move(s)); }
+void ClassBuilder::handler(const std::string& name, Step&& s) { def_->handlers[name].push_back(std::move(s)); }
 
 void ClassBuilder::set_handler(const std::string& name, Script s, int at) {
   if (!def_->handlers.emplace(name, std::move(s)).second)

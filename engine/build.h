@@ -126,12 +126,14 @@ class ClassBuilder {
   void label(const std::string& name, int frame, int at = 0);
   bool has_label(const std::string& name) const { return def_->frame_of(name).has_value(); }
   // A kind's own steps, appended to the script of `frame`.
-  void step(int frame, Step s);
-  void steps(int frame, const Script& s);
+  void step(int frame, Step&& s);
+  void step(int frame, const Step& s) { step(frame, Step(s)); }
+  void steps(int frame, Script s);
   // The entry's own script for `frame`, written at line `at`: appended after
   // the kind's steps there; an entry writes one script per frame.
-  void script(int frame, const Script& s, int at);
-  void handler(const std::string& name, Step s);
+  void script(int frame, Script s, int at);
+  void handler(const std::string& name, Step&& s);
+  void handler(const std::string& name, const Step& s) { handler(name, Step(s)); }
   // Sets a handler's whole script, at the line `at`; a handler is set once.
   void set_handler(const std::string& name, Script s, int at = 0);
   bool has_handler(const std::string& name) const { return def_->handlers.count(name) > 0; }

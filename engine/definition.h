@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/boxed.h"
 #include "engine/event.h"
 #include "engine/frame_run.h"
 #include "engine/picture.h"
@@ -67,39 +68,61 @@ enum class Op {
   Load,         // load `module` into this clip (fields loader_field, request_field)
 };
 
+// The parts of the rarer steps, kept apart so that the common ones stay
+// small: a step carries them only when it needs them.
+struct StepExtras {
+  std::optional<NumberSource> number;  // Set: a number in place of `value`
+  std::optional<NumberSource> x, y;    // SetPosition, MoveTo, LineTo
+  double width = 1;                    // LineTo
+  Color color = 0x000000FF;            // LineTo
+  std::optional<Condition> condition;  // If
+  Script then_steps, else_steps;       // If
+  std::map<long long, Script> cases;   // Switch
+  Script default_steps;                // Switch: when no case holds
+  std::map<std::string, std::string> table;  // MapName
+  std::string module;                  // Load: the module to load
+  std::string loader_field;            // Load: the field given the loader
+  std::string request_field;           // Load: the field given the request
+};
+
 struct Step {
   Op op = Op::Stop;
-  int line = 0;
-  std::string path;      // the object addressed ("" = self)
-  std::string label;     // jump destination, when by label
-  int frame = 0;         // jump destination, when by number
   Event event = Event::Click;  // Wire, WireWindow
-  std::string handler;
-  std::string file;                  // PlaySound: the sound file
-  std::string field;                 // the field a step reads or writes
-  std::string module;                // Load: the module to load
-  std::string loader_field;          // Load: the field given the loader
-  std::string request_field;         // Load: the field given the request
-  Value value;                       // Set: a literal
-  std::optional<NumberSource> number;  // Set: a number in place of `value`
-  std::optional<NumberSource> x, y;  // SetPosition, MoveTo, LineTo
-  double width = 1;
-  Color color = 0x000000FF;
-  std::optional<Condition> condition;
-  Script then_steps, else_steps;     // If
-  std::map<long long, Script> cases;  // Switch
-  Script default_steps;              // Switch: when no case holds
-  std::map<std::string, std::string> table;
+  int line = 0;
+  int frame = 0;               // jump destination, when by number
+  std::string path;            // the object addressed ("" = self)
+  std::string label;           // jump destination, when by label
+  std::string handler;         // Wire, WireWindow, Call
+  std::string file;            // PlaySound: the sound file
+  std::string field;           // the field a step reads or writes
+  Value value;                 // Set: a literal
+
+  // The rarer parts; a step without its own reads their defaults.
+  const StepExtras& extras() const { return extras_.get() ? *extras_.get() : no_extras(); }
+  // The rarer parts to write: the step gets its own on first use.
+  StepExtras& edit_extras() { return extras_.make(); }
+  // The step's own extras, or null when it has none.
+  const StepExtras* extras_if_any() const { return extras_.get(); }
+  StepExtras* extras_if_any() { return extras_.get(); }
+
+ private:
+  static const StepExtras& no_extras() {
+    static const StepExtras none;
+    return none;
+  }
+  Boxed<StepExtras> extras_;
 };
 
 // Calls `f` on each script nested in a step: both arms of an if, then a
 // switch's cases and its default.
 template <typename S, typename F>
 void for_each_nested(S& step, F&& f) {
-  f(step.then_steps);
-  f(step.else_steps);
-  for (auto& [value, branch] : step.cases) f(branch);
-  f(step.default_steps);
+  auto* e = step.extras_if_any();
+  if (!e) return;
+  f(e->then_steps);
+  f(e->else_steps);
+  for (auto& [value, branch] : e->cases) f(branch);
+  f(e->default_steps);
 }
 
 enum class ClassType { Clip, Button };

@@ -119,12 +119,12 @@ class Checker {
         case Op::MoveTo:
         case Op::LineTo:
           reach(cls, s.path, s.line);
-          reach_number(cls, s.x, s.line);
-          reach_number(cls, s.y, s.line);
+          reach_number(cls, s.extras().x, s.line);
+          reach_number(cls, s.extras().y, s.line);
           break;
         case Op::Set:
           reach(cls, s.path, s.line);
-          reach_number(cls, s.number, s.line);
+          reach_number(cls, s.extras().number, s.line);
           break;
         case Op::Wire:
           check_handler(cls, s);
@@ -134,20 +134,20 @@ class Checker {
         case Op::Call:
           check_handler(cls, s);
           break;
-        case Op::If:
-          if (s.condition->kind == Condition::Kind::Hit) {
-            reach(cls, s.condition->a, s.line);
-            reach(cls, s.condition->b, s.line);
+        case Op::If: {
+          const Condition& c = *s.extras().condition;
+          if (c.kind == Condition::Kind::Hit) {
+            reach(cls, c.a, s.line);
+            reach(cls, c.b, s.line);
           } else {
-            reach(cls, s.condition->path, s.line);
+            reach(cls, c.path, s.line);
           }
-          check(cls, s.then_steps);
-          check(cls, s.else_steps);
+          for_each_nested(s, [&](const Script& arm) { check(cls, arm); });
           break;
+        }
         case Op::Switch:
           reach(cls, s.path, s.line);
-          for (auto& [k, branch] : s.cases) check(cls, branch);
-          check(cls, s.default_steps);
+          for_each_nested(s, [&](const Script& branch) { check(cls, branch); });
           break;
         case Op::PlaySound:
         case Op::StopSound:

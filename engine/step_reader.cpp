@@ -15,6 +15,7 @@ Script parse_script(const yaml::Node& node, int nesting, NodeBudget& budget) {
   if (nesting > kMaxStepNesting) throw ReadError(line_of(node), "steps nested too deep");
   if (!node.IsSequence()) throw ReadError(line_of(node), "steps must be a list");
   Script s;
+  s.reserve(node.size());
   for (auto step : node) s.push_back(parse_step(step, nesting, budget));
   return s;
 }
@@ -111,9 +112,10 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     EntryValue condition = e["if"], then_steps = e["then"], else_steps = e["else"];
     e.finish();
     s.op = Op::If;
-    s.condition = parse_condition(condition.node(), budget);
-    if (then_steps) s.then_steps = parse_script(then_steps.node(), nesting + 1, budget);
-    if (else_steps) s.else_steps = parse_script(else_steps.node(), nesting + 1, budget);
+    StepExtras& branches = s.edit_extras();
+    branches.condition = parse_condition(condition.node(), budget);
+    if (then_steps) branches.then_steps = parse_script(then_steps.node(), nesting + 1, budget);
+    if (else_steps) branches.else_steps = parse_script(else_steps.node(), nesting + 1, budget);
     return s;
   }
   if (n["switch"]) {
@@ -124,15 +126,16 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     s.op = Op::Switch;
     s.field = field.text();
     s.path = on.text_or(s.path);
+    StepExtras& branches = s.edit_extras();
     if (yaml::Node cases = cases_value.node()) {
       if (!cases.IsMap()) throw ReadError(line_of(cases), "cases must map numbers to steps");
       for (auto it = cases.begin(); it != cases.end(); ++it) {
         int k = whole_of(it->first, "case");
-        if (s.cases.count(k)) throw ReadError(line_of(it->first), "case " + std::to_string(k) + " given twice");
-        s.cases[k] = parse_script(it->second, nesting + 1, budget);
+        if (branches.cases.count(k)) throw ReadError(line_of(it->first), "case " + std::to_string(k) + " given twice");
+        branches.cases[k] = parse_script(it->second, nesting + 1, budget);
       }
     }
-    if (default_steps) s.default_steps = parse_script(default_steps.node(), nesting + 1, budget);
+    if (default_steps) branches.default_steps = parse_script(default_steps.node(), nesting + 1, budget);
     return s;
   }
   if (n.size() != 1) throw ReadError(s.line, "a step has one key");
@@ -160,9 +163,10 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     e.finish();
     s.op = Op::SetPosition;
     s.path = on.text_or(s.path);
-    if (x) s.x = parse_number(x.node(), budget);
-    if (y) s.y = parse_number(y.node(), budget);
-    if (!s.x && !s.y) throw ReadError(s.line, "set_position needs x or y");
+    if (!x && !y) throw ReadError(s.line, "set_position needs x or y");
+    StepExtras& to = s.edit_extras();
+    if (x) to.x = parse_number(x.node(), budget);
+    if (y) to.y = parse_number(y.node(), budget);
   } else if (op == "wire") {
     EntryReader e(a, "wire");
     EntryValue control = e["control"], event = e["event"], handler = e["handler"];
@@ -205,7 +209,7 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     s.field = field.text();
     s.path = on.text_or(s.path);
     if (value) s.value = literal_of(value.node());
-    else if (number) s.number = parse_number(number.node(), budget);
+    else if (number) s.edit_extras().number = parse_number(number.node(), budget);
     else throw ReadError(s.line, "set needs value or number");
   } else if (op == "add_one" || op == "flip") {
     s.op = op == "add_one" ? Op::AddOne : Op::Flip;
@@ -219,10 +223,11 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     s.field = into.text();
     yaml::Node t = table.node();
     if (!t || !t.IsMap()) throw ReadError(s.line, "map_name needs a table");
+    auto& names = s.edit_extras().table;
     for (auto it = t.begin(); it != t.end(); ++it) {
       const std::string name = text_of(it->first, "name");
-      if (s.table.count(name)) throw ReadError(line_of(it->first), "name " + name + " given twice in the table");
-      s.table[name] = text_of(it->second, "target");
+      if (names.count(name)) throw ReadError(line_of(it->first), "name " + name + " given twice in the table");
+      names[name] = text_of(it->second, "target");
     }
   } else if (op == "move_to" || op == "line_to") {
     EntryReader e(a, op);
@@ -231,10 +236,11 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     s.op = op == "move_to" ? Op::MoveTo : Op::LineTo;
     s.path = on.text_or(s.path);
     if (!x || !y) throw ReadError(s.line, op + " needs x and y");
-    s.x = parse_number(x.node(), budget);
-    s.y = parse_number(y.node(), budget);
-    s.width = width.number_or(s.width, 0, 1000);
-    s.color = color.colour_or(s.color);
+    StepExtras& pen = s.edit_extras();
+    pen.x = parse_number(x.node(), budget);
+    pen.y = parse_number(y.node(), budget);
+    pen.width = width.number_or(pen.width, 0, 1000);
+    pen.color = color.colour_or(pen.color);
   } else if (op == "call") {
     s.op = Op::Call;
     s.handler = text_of(a, "handler");
@@ -244,9 +250,10 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
                request = e["request"].named("request field");
     e.finish();
     s.op = Op::Load;
-    s.module = module.text();
-    s.loader_field = loader.text_or(s.loader_field);
-    s.request_field = request.text_or(s.request_field);
+    StepExtras& load = s.edit_extras();
+    load.module = module.text();
+    load.loader_field = loader.text_or(load.loader_field);
+    load.request_field = request.text_or(load.request_field);
   } else {
     throw ReadError(s.line, "unknown step \"" + op + "\"");
   }

@@ -114,8 +114,9 @@ Player::Flow Player::run(const Script& script, Context ctx) {
       case Op::SetPosition: {
         if (!need()) return Flow::End;
         bool ok = true;
-        double nx = s.x ? number(*s.x, ok) : obj->x;
-        double ny = s.y ? number(*s.y, ok) : obj->y;
+        const StepExtras& to = s.extras();
+        double nx = to.x ? number(*to.x, ok) : obj->x;
+        double ny = to.y ? number(*to.y, ok) : obj->y;
         if (!ok) return Flow::End;
         obj->set_position(std::isnan(nx) ? obj->x : nx, std::isnan(ny) ? obj->y : ny);
         break;
@@ -170,9 +171,9 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         break;
       case Op::Set: {
         if (!need()) return Flow::End;
-        if (s.number) {
+        if (const auto& from = s.extras().number) {
           bool ok = true;
-          double v = number(*s.number, ok);
+          double v = number(*from, ok);
           if (!ok) return Flow::End;
           obj->fields[s.field] = v;
         } else {
@@ -191,7 +192,8 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         obj->fields[s.field] = !truthy(obj->field(s.field));
         break;
       case Op::If: {
-        const Condition& c = *s.condition;
+        const StepExtras& branches = s.extras();
+        const Condition& c = *branches.condition;
         bool result = false;
         if (c.kind == Condition::Kind::Hit) {
           Object* a = resolve(c.a, ctx);
@@ -207,26 +209,28 @@ Player::Flow Player::run(const Script& script, Context ctx) {
           else result = number_of(v) < number_of(c.value);
         }
         if (c.negate) result = !result;
-        if (run(result ? s.then_steps : s.else_steps, ctx) == Flow::End) return Flow::End;
+        if (run(result ? branches.then_steps : branches.else_steps, ctx) == Flow::End) return Flow::End;
         break;
       }
       case Op::Switch: {
         if (!need()) return Flow::End;
         double v = number_of(obj->field(s.field));
-        const Script* branch = &s.default_steps;
+        const StepExtras& branches = s.extras();
+        const Script* branch = &branches.default_steps;
         // Only a whole number that fits a case's type is looked up; NaN and
         // the infinities fail the bound too.
         if (std::fabs(v) < 0x1p63 && v == std::floor(v)) {
-          auto it = s.cases.find(static_cast<long long>(v));
-          if (it != s.cases.end()) branch = &it->second;
+          auto it = branches.cases.find(static_cast<long long>(v));
+          if (it != branches.cases.end()) branch = &it->second;
         }
         if (run(*branch, ctx) == Flow::End) return Flow::End;
         break;
       }
       case Op::MapName: {
         if (!need()) return Flow::End;
-        auto it = s.table.find(obj->name);
-        if (it != s.table.end()) ctx.self->fields[s.field] = it->second;
+        const auto& table = s.extras().table;
+        auto it = table.find(obj->name);
+        if (it != table.end()) ctx.self->fields[s.field] = it->second;
         break;
       }
       case Op::StartDrag:
@@ -245,12 +249,13 @@ Player::Flow Player::run(const Script& script, Context ctx) {
       case Op::LineTo: {
         if (!need()) return Flow::End;
         bool ok = true;
-        double px = s.x ? number(*s.x, ok) : 0, py = s.y ? number(*s.y, ok) : 0;
+        const StepExtras& pen = s.extras();
+        double px = pen.x ? number(*pen.x, ok) : 0, py = pen.y ? number(*pen.y, ok) : 0;
         if (!ok) return Flow::End;
         // Rule 19: lines go into the clip's drawing layer, beneath its children.
         if (s.op == Op::LineTo) {
           Point from = obj->pen.value_or(Point{px, py});
-          obj->add_stroke(Stroke{from.x, from.y, px, py, s.width, s.color});
+          obj->add_stroke(Stroke{from.x, from.y, px, py, pen.width, pen.color});
         }
         obj->pen = Point{px, py};
         break;
@@ -265,12 +270,13 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         // failure leaves the loader empty and says nothing. A load replaces
         // whatever the loader held: the roots earlier loads placed (its only
         // children placed by code) leave first; their playbacks play on.
-        if (!s.loader_field.empty()) ctx.self->fields[s.loader_field] = modules_.loader();
-        if (!s.request_field.empty()) ctx.self->fields[s.request_field] = modules_.request(s.module);
+        const StepExtras& load = s.extras();
+        if (!load.loader_field.empty()) ctx.self->fields[load.loader_field] = modules_.loader();
+        if (!load.request_field.empty()) ctx.self->fields[load.request_field] = modules_.request(load.module);
         if (ctx.self->removed) break;
         for (auto held = ctx.self->children; auto& c : held)
           if (c->placement_index < 0) remove(*c);
-        auto module = modules_.load(s.module);
+        auto module = modules_.load(load.module);
         if (!module) break;
         const ClassDef* root = module->find(module->root);
         if (!root) break;
@@ -278,7 +284,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         if (!obj2) break;
         ctx.self->children.push_back(obj2);
         obj2->mark_changed();
-        log("load " + s.module);
+        log("load " + load.module);
         break;
       }
     }

@@ -64,12 +64,12 @@ void build_sound(KindClass& b, const PanelButton& button) {
   }
   engine::Script then;
   if (s.stop_all) then.push_back(make::stop_all());
-  then.push_back(play);
+  then.push_back(std::move(play));
   if (s.play_stop) {
-    b.handler(h, make::if_then(make::flag(s.flag), then, {make::stop_sound(s.slot)}));
+    b.handler(h, make::if_then(make::flag(s.flag), std::move(then), {make::stop_sound(s.slot)}));
     b.handler(h, make::flip(s.flag));
   } else {
-    b.handler(h, make::if_then(make::flag(s.flag), then));
+    b.handler(h, make::if_then(make::flag(s.flag), std::move(then)));
   }
 }
 
@@ -112,7 +112,7 @@ void build_button_panel(KindClass& b, const PanelPlan& plan, engine::KindOutput&
   }
   for (int f : plan.stops) b.step(f, make::stop());
   for (auto& [f, steps] : wiring)
-    for (auto& s : steps) b.step(f, s);
+    for (auto& s : steps) b.step(f, std::move(s));
   build_jumps(b, plan.jump_parent);
 }
 

@@ -20,9 +20,10 @@ std::shared_ptr<engine::ClassDef> loader_class(const std::string& cls, const std
   stop.op = engine::Op::Stop;
   engine::Step load;
   load.op = engine::Op::Load;
-  load.module = module;
-  load.loader_field = "myLoader";
-  load.request_field = "myRequest";
+  engine::StepExtras& fields = load.edit_extras();
+  fields.module = module;
+  fields.loader_field = "myLoader";
+  fields.request_field = "myRequest";
   def->scripts[1] = {stop, load};
   return def;
 }

@@ -51,21 +51,22 @@ std::string event_of(const Step& s) {
 void script(std::ostream& os, const Script& s, const std::string& indent);
 
 void step(std::ostream& os, const Step& st, const std::string& indent) {
+  const StepExtras& e = st.extras();
   os << indent << "op=" << int(st.op) << " line=" << st.line << " path=" << st.path << " label=" << st.label
      << " frame=" << st.frame << " event=" << event_of(st) << " handler=" << st.handler << " file=" << st.file
-     << " field=" << st.field << " module=" << st.module << " loader_field=" << st.loader_field
-     << " request_field=" << st.request_field << " value=" << value(st.value);
-  if (st.number) os << " number=" << source(*st.number);
-  if (st.x) os << " x=" << source(*st.x);
-  if (st.y) os << " y=" << source(*st.y);
-  os << " width=" << num(st.width) << " color=" << st.color;
-  if (st.condition) os << " if=" << condition(*st.condition);
-  for (auto& [k, v] : st.table) os << " table[" << k << "]=" << v;
+     << " field=" << st.field << " module=" << e.module << " loader_field=" << e.loader_field
+     << " request_field=" << e.request_field << " value=" << value(st.value);
+  if (e.number) os << " number=" << source(*e.number);
+  if (e.x) os << " x=" << source(*e.x);
+  if (e.y) os << " y=" << source(*e.y);
+  os << " width=" << num(e.width) << " color=" << e.color;
+  if (e.condition) os << " if=" << condition(*e.condition);
+  for (auto& [k, v] : e.table) os << " table[" << k << "]=" << v;
   os << "\n";
-  if (!st.then_steps.empty()) { os << indent << " then:\n"; script(os, st.then_steps, indent + "  "); }
-  if (!st.else_steps.empty()) { os << indent << " else:\n"; script(os, st.else_steps, indent + "  "); }
-  for (auto& [k, s] : st.cases) { os << indent << " case " << k << ":\n"; script(os, s, indent + "  "); }
-  if (!st.default_steps.empty()) { os << indent << " default:\n"; script(os, st.default_steps, indent + "  "); }
+  if (!e.then_steps.empty()) { os << indent << " then:\n"; script(os, e.then_steps, indent + "  "); }
+  if (!e.else_steps.empty()) { os << indent << " else:\n"; script(os, e.else_steps, indent + "  "); }
+  for (auto& [k, s] : e.cases) { os << indent << " case " << k << ":\n"; script(os, s, indent + "  "); }
+  if (!e.default_steps.empty()) { os << indent << " default:\n"; script(os, e.default_steps, indent + "  "); }
 }
 
 void script(std::ostream& os, const Script& s, const std::string& indent) {

@@ -126,3 +126,30 @@ TEST(ClassBuilder, MergesAnEntryScriptAfterTheKindsSteps) {
   EXPECT_EQ(def->scripts.at(4)[1].op, engine::Op::Play);
   EXPECT_EQ(def->placements.at(0).to, 4);
 }
+
+// Classes built from one script own their copies of it, nested branches
+// included: each class's steps carry that class's line.
+TEST(ClassBuilder, CopiesOfAScriptAreIndependent) {
+  const engine::Script shared = {
+      make::if_then(make::flag("f"), {make::play_sound("snd/a.mp3")}, {make::stop()}),
+      make::switch_on("n", {{1, {make::play()}}}, {make::stop_all()}),
+      make::map_name("", "into", {{"a", "b"}}),
+  };
+  auto build = [&](const std::string& name, int line) {
+    make::ClassBuilder b(name);
+    b.line(line);
+    b.steps(1, shared);
+    return b.finish();
+  };
+  auto first = build("first", 3), second = build("second", 8);
+  for (auto [def, line] : {std::pair{first, 3}, std::pair{second, 8}}) {
+    const engine::Script& s = def->scripts.at(1);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].extras().then_steps.at(0).line, line) << def->name;
+    EXPECT_EQ(s[0].extras().else_steps.at(0).line, line) << def->name;
+    EXPECT_EQ(s[1].extras().cases.at(1).at(0).line, line) << def->name;
+    EXPECT_EQ(s[1].extras().default_steps.at(0).line, line) << def->name;
+    EXPECT_EQ(s[2].extras().table.at("a"), "b") << def->name;
+  }
+  EXPECT_EQ(shared[0].extras().then_steps.at(0).line, 0);
+}

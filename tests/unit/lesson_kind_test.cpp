@@ -81,7 +81,7 @@ TEST(LessonKind, NavigatorTablesFollowTheSlideLabels) {
     std::map<long long, std::string> out;
     const auto& script = main->handlers.at(handler);
     EXPECT_EQ(script.size(), 1u);
-    for (auto& [k, steps] : script.at(0).cases) out[k] = steps.at(0).label;
+    for (auto& [k, steps] : script.at(0).extras().cases) out[k] = steps.at(0).label;
     return out;
   };
   EXPECT_EQ(cases_of("nxt_btn_click"), (std::map<long long, std::string>{{0, "s1"}, {1, "s2"}, {2, "s3"}}));
@@ -97,12 +97,12 @@ TEST(LessonKind, FullNextTable) {
   body += "    frames: 100\n";
   auto r = read(body);
   ASSERT_TRUE(r.module) << r.errors[0];
-  const auto& cases = r.module->find("main")->handlers.at("nxt_btn_click").at(0).cases;
+  const auto& cases = r.module->find("main")->handlers.at("nxt_btn_click").at(0).extras().cases;
   ASSERT_EQ(cases.size(), 45u);
   EXPECT_EQ(cases.begin()->first, 0);
   EXPECT_EQ(cases.rbegin()->first, 44);
   EXPECT_EQ(cases.rbegin()->second.at(0).label, "s45");
-  const auto& prev = r.module->find("main")->handlers.at("pre_btn_click").at(0).cases;
+  const auto& prev = r.module->find("main")->handlers.at("pre_btn_click").at(0).extras().cases;
   EXPECT_EQ(prev.rbegin()->first, 46);
   EXPECT_EQ(prev.rbegin()->second.at(0).label, "s45");
 }

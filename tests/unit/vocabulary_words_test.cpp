@@ -84,10 +84,9 @@ std::string suffix(const std::string& handler) { return handler.substr(handler.r
 bool steps_stop_sound(const engine::Script& script) {
   for (auto& s : script) {
     if (s.op == engine::Op::StopAll || s.op == engine::Op::StopSound || s.op == engine::Op::Flip) return true;
-    if (steps_stop_sound(s.then_steps) || steps_stop_sound(s.else_steps) || steps_stop_sound(s.default_steps))
-      return true;
-    for (auto& [k, c] : s.cases)
-      if (steps_stop_sound(c)) return true;
+    bool nested = false;
+    engine::for_each_nested(s, [&](const engine::Script& branch) { nested = nested || steps_stop_sound(branch); });
+    if (nested) return true;
   }
   return false;
 }
@@ -141,11 +140,11 @@ class VocabularyWords : public ::testing::Test {
 
       auto h = page->handlers.find(w.handler);
       if (h == page->handlers.end() || h->second.size() != 1 || h->second[0].op != engine::Op::If ||
-          !h->second[0].condition || h->second[0].then_steps.size() != 1) {
+          !h->second[0].extras().condition || h->second[0].extras().then_steps.size() != 1) {
         ADD_FAILURE() << rule.cls << ": " << w.handler << " is not one flag test around one playback";
         continue;
       }
-      const engine::Step& test = h->second[0];
+      const engine::StepExtras& test = h->second[0].extras();
       EXPECT_EQ(test.condition->kind, engine::Condition::Kind::Flag) << w.handler;
       EXPECT_EQ(test.condition->field, w.flag) << w.handler;
       EXPECT_FALSE(test.condition->negate) << w.handler;
