@@ -34,6 +34,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 namespace engine {
 
@@ -55,6 +56,7 @@ class Reader : public KindOutput {
     std::ostringstream os;
     os << file_ << ":" << line << ": " << message;
     errors_.push_back(os.str());
+    error_lines_.insert(line);
   }
   void spend() { budget_.spend(); }
   void check_placed_classes();
@@ -70,6 +72,7 @@ class Reader : public KindOutput {
   std::set<std::string> explicit_;
   std::set<std::string> expanding_;
   std::vector<std::string> errors_;
+  std::unordered_set<int> error_lines_;  // the lines errors_ names, to look up at once
   NodeBudget budget_;
 };
 
@@ -163,12 +166,8 @@ void Reader::check_placed_classes() {
 // of named entries (classes, labels, handlers, cases) say so in their own
 // words; any other mapping is reported here, unless its line has an error.
 void Reader::report_duplicates(const std::vector<yaml::Duplicate>& duplicates) {
-  for (auto& d : duplicates) {
-    const std::string at = file_ + ":" + std::to_string(d.line) + ": ";
-    bool told = false;
-    for (auto& e : errors_) told = told || e.rfind(at, 0) == 0;
-    if (!told) error(d.line, "key \"" + d.key + "\" given twice");
-  }
+  for (auto& d : duplicates)
+    if (!error_lines_.count(d.line)) error(d.line, "key \"" + d.key + "\" given twice");
 }
 
 void Reader::add_class(const std::string& name, const yaml::Node& entry) {
