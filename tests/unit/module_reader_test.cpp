@@ -104,6 +104,47 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"    picture:\n      - {rect: [1e308, 0, 9, 9]}\n", 6, "x must be from -100000 to 100000"},
         BadCase{"    place: [{name: a, class: main, at: [1e308, -1e308]}]\n", 5, "x must be from -100000"}));
 
+// Lines are the lines an editor shows: U+2028, U+2029 and U+0085 inside
+// quoted text end no line; "\r" alone or in "\r\n" ends one, and a syntax
+// error stands on a line that agrees with the line its message names.
+struct LineCase {
+  const char* name;
+  std::string text;
+  const char* error;  // the first one
+};
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class Lines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(Lines, AreTheLinesAnEditorShows) {
+  auto r = read(GetParam().text);
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_EQ(r.errors[0], GetParam().error);
+}
+
+const std::string kPicture = "    picture: [{text: \"";
+const std::string kBox = "\", box: [0, 0, 9, 9]}]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Lines,
+    ::testing::Values(
+        LineCase{"line_separator", kHead + kPicture + "a\u2028b" + kBox + "    frames: x\n",
+                 "Content/t.yaml:6: frames must be a number, not \"x\""},
+        LineCase{"paragraph_separator", kHead + std::string("    picture: [{text: 'a\u2029b\u2029c', box: [0, 0, 9, 9]}]\n    frames: x\n"),
+                 "Content/t.yaml:6: frames must be a number, not \"x\""},
+        LineCase{"next_line", kHead + kPicture + "a\u0085b" + kBox + "    frames: [1\n",
+                 "Content/t.yaml:7: did not find expected ',' or ']' (while parsing a flow sequence on line 6)"},
+        LineCase{"cr", "module: t\rroot: main\rclasses:\r  main:\r    frames: x\r",
+                 "Content/t.yaml:5: frames must be a number, not \"x\""},
+        LineCase{"cr_syntax", "module: t\rroot: main\rclasses:\r  main: [1,\r  b: c\r",
+                 "Content/t.yaml:6: did not find expected ',' or ']' (while parsing a flow sequence on line 4)"},
+        LineCase{"cr_control_character", "module: t\rroot: main\rclasses: \x01\r", "Content/t.yaml:3: not a text file"},
+        LineCase{"cr_unclosed_quote", "module: t\rroot: \"main\rclasses: {}",
+                 "Content/t.yaml:3: found unexpected end of stream (while scanning a quoted scalar on line 2)"},
+        LineCase{"crlf_syntax", "module: t\r\nroot: main\r\nclasses:\r\n  main: [1,\r\n  b: c\r\n",
+                 "Content/t.yaml:6: did not find expected ',' or ']' (while parsing a flow sequence on line 4)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A key given twice is an error wherever it stands, even in an entry that
 // is refused for another reason first.
 TEST(ModuleReader, ReportsEveryKeyGivenTwice) {
