@@ -79,6 +79,17 @@ TEST_F(HostileModuleFiles, TheLoaderStaysEmptyAndTellsWhy) {
   EXPECT_TRUE(told.empty());
 }
 
+// A folder with nothing to check is a problem, said in one line: a wrong
+// path must not pass as a course without faults.
+TEST(CheckCommand, AFolderWithNoModuleFileIsOneProblem) {
+  hostile::Folder dir;
+  dir.write("Content/notes.txt", "module: notes\n");
+  dir.folder("Content/more.yaml.d");
+  std::ostringstream out;
+  EXPECT_EQ(app::check_module_folder(dir / "Content", out), 1);
+  EXPECT_EQ(out.str(), (dir / "Content").string() + ": holds no module file (*.yaml)\n");
+}
+
 // A module file with errors is not read again while it stays the same file
 // with the same size and time: each later opening tells the same errors at
 // once. Any change to the file reads it anew.
