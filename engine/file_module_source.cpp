@@ -43,6 +43,7 @@ std::shared_ptr<const Module> FileModuleSource::load(const std::string& module_n
   }
   ReadResult r = read_module(*text, path, kinds_);
   if (!r.errors.empty() && on_errors) on_errors(r.errors);
+  failed_.remove_if([&](const Failed& f) { return f.path == path; });
   if (!r.module) remember_failed(path, before, std::move(r.errors));
   if (r.module) {
     recent_.push_front(Recent{path, std::move(*text), r.module});
@@ -69,7 +70,6 @@ bool FileModuleSource::told_failed_again(const std::string& path, const std::opt
 // what is remembered is what that version of the file says.
 void FileModuleSource::remember_failed(const std::string& path, const std::optional<FileStamp>& before,
                                        std::vector<std::string> errors) {
-  failed_.remove_if([&](const Failed& f) { return f.path == path; });
   if (!before || host_.file_stamp(path) != before) return;
   failed_.push_front(Failed{path, *before, std::move(errors)});
   if (failed_.size() > kFailedModules) failed_.pop_back();

@@ -141,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"cr_control_character", "module: t\rroot: main\rclasses: \x01\r", "Content/t.yaml:3: not a text file"},
         LineCase{"cr_unclosed_quote", "module: t\rroot: \"main\rclasses: {}",
                  "Content/t.yaml:3: found unexpected end of stream (while scanning a quoted scalar on line 2)"},
+        LineCase{"cr_and_line_separator", "module: t\rroot: \"a\u2028b\"\rclasses:\r  main: [1,\r  b: c\r",
+                 "Content/t.yaml:6: did not find expected ',' or ']' (while parsing a flow sequence on line 4)"},
+        LineCase{"crlf_and_line_separator", "module: t\r\nroot: \"a\u2028b\"\r\nclasses:\r\n  main: [1,\r\n  b: c\r\n",
+                 "Content/t.yaml:6: did not find expected ',' or ']' (while parsing a flow sequence on line 4)"},
         LineCase{"crlf_syntax", "module: t\r\nroot: main\r\nclasses:\r\n  main: [1,\r\n  b: c\r\n",
                  "Content/t.yaml:6: did not find expected ',' or ']' (while parsing a flow sequence on line 4)"}),
     [](const auto& info) { return std::string(info.param.name); });
