@@ -103,6 +103,7 @@ void Player::insert_in_depth_order(Object& obj, std::vector<std::shared_ptr<Obje
   }
   merged.insert(merged.end(), old, obj.children.end());
   obj.children = std::move(merged);
+  obj.children_changed();
 }
 
 void Player::remove_subtree(Object& obj) {
@@ -130,6 +131,7 @@ void Player::remove_children(Object& parent, const std::function<bool(const Obje
   }
   if (kept == list.end()) return;
   list.erase(kept, list.end());
+  parent.children_changed();
   if (auto d = dragged_.lock(); d && d->removed) dragged_.reset();
 }
 
@@ -268,6 +270,7 @@ std::shared_ptr<Object> Player::place(Object& parent, std::shared_ptr<const Modu
   auto obj = create(module, def, name, &parent, -1, x, y);
   if (!obj) return nullptr;
   parent.children.push_back(obj);
+  parent.children_changed();
   obj->mark_changed();
   {
     Turn turn(*this);
