@@ -122,16 +122,25 @@ void Player::remove(Object& child) {
 // Removes the children that `leaves` picks, in one pass over the list.
 void Player::remove_children(Object& parent, const std::function<bool(const Object&)>& leaves) {
   auto& list = parent.children;
-  const auto kept = std::stable_partition(list.begin(), list.end(), [&](auto& c) { return !leaves(*c); });
-  for (auto it = kept; it != list.end(); ++it) {
-    (*it)->mark_changed();
-    remove_subtree(**it);
-    // Rule 11: removed objects live until the outermost dispatch returns.
-    if (dispatch_depth_ > 0) graveyard_.push_back(*it);
+  std::vector<std::shared_ptr<Object>> leaving;
+  auto kept = list.begin();
+  for (auto& c : list) {
+    if (leaves(*c)) {
+      leaving.push_back(std::move(c));
+      continue;
+    }
+    if (&*kept != &c) *kept = std::move(c);
+    ++kept;
   }
-  if (kept == list.end()) return;
+  if (leaving.empty()) return;
   list.erase(kept, list.end());
   parent.children_changed();
+  for (auto& c : leaving) {
+    c->mark_changed();
+    remove_subtree(*c);
+    // Rule 11: removed objects live until the outermost dispatch returns.
+    if (dispatch_depth_ > 0) graveyard_.push_back(std::move(c));
+  }
   if (auto d = dragged_.lock(); d && d->removed) dragged_.reset();
 }
 
