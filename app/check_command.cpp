@@ -23,6 +23,10 @@ int check_module_folder(const std::filesystem::path& folder, std::ostream& out) 
   for (auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (entry.path().extension() == engine::kModuleExtension) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  if (files.empty()) {
+    out << folder.string() << ": holds no module file (*" << engine::kModuleExtension << ")\n";
+    return 1;
+  }
   int problems = 0;
   for (auto& path : files) {
     std::string name = path.filename().string();

@@ -21,6 +21,11 @@ std::optional<std::string> FolderHost::read_file(const std::string& relative_pat
   return engine::read_module_file(root_ / relative_path, error);
 }
 
+std::optional<engine::FileStamp> FolderHost::file_stamp(const std::string& relative_path) {
+  if (!engine::stays_in_program_folder(relative_path)) return std::nullopt;
+  return engine::file_stamp(root_ / relative_path);
+}
+
 std::filesystem::path executable_folder() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -16,6 +16,7 @@ class FolderHost : public engine::Host {
 
   void send(const std::string& command, const std::string& argument) override;
   std::optional<std::string> read_file(const std::string& relative_path, std::string& error) override;
+  std::optional<engine::FileStamp> file_stamp(const std::string& relative_path) override;
 
   const std::filesystem::path& root() const { return root_; }
   int fullscreen_requests() const { return fullscreen_requests_; }

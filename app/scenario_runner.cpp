@@ -1,13 +1,13 @@
 #include "app/scenario_runner.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "app/headless_session.h"
 #include "app/stage_snapshot.h"
+#include "engine/program_files.h"
 
 namespace app {
 
@@ -301,11 +301,15 @@ ScenarioTotals run_scenario_file(const std::string& file, const ScenarioOptions&
     out << file << ":0: a folder, not a scenario file\n";
     return {0, 1};
   }
-  std::ifstream in(file);
-  if (!in) {
-    out << file << ":0: cannot read the scenario file\n";
+  // Only a regular file of a bounded size: a FIFO or a device would hold the
+  // run or feed it one endless line.
+  std::string why;
+  auto text = engine::read_regular_file(file, kMaxScenarioFileSize, why);
+  if (!text) {
+    out << file << ":0: cannot read the scenario file: " << why << "\n";
     return {0, 1};
   }
+  std::istringstream in(std::move(*text));
   Runner runner(options, out, file);
   return runner.run(in);
 }

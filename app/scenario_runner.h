@@ -1,5 +1,6 @@
 // Runs scenario files headless: one command a line, `#` starts a comment.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -17,7 +18,11 @@ struct ScenarioOptions {
   bool trace = false;
 };
 
-// Prints one line per failed expectation (file:line: …) to `out`.
+// Scenario files larger than this are refused unread.
+constexpr std::uint64_t kMaxScenarioFileSize = std::uint64_t{8} << 20;
+
+// Prints one line per failed expectation (file:line: …) to `out`. A file that
+// is not a regular file of at most kMaxScenarioFileSize bytes is one failure.
 ScenarioTotals run_scenario_file(const std::string& file, const ScenarioOptions& options, std::ostream& out);
 
 }  // namespace app

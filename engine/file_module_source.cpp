@@ -22,6 +22,8 @@ std::optional<std::string> read_module_file(const std::filesystem::path& path, s
 std::shared_ptr<const Module> FileModuleSource::load(const std::string& module_name) {
   if (!valid_module_name(module_name)) return nullptr;
   std::string path = module_file(module_name);
+  const std::optional<FileStamp> before = host_.file_stamp(path);
+  if (told_failed_again(path, before)) return nullptr;
   std::string error;
   auto text = host_.read_file(path, error);
   if (!text) {
@@ -41,11 +43,36 @@ std::shared_ptr<const Module> FileModuleSource::load(const std::string& module_n
   }
   ReadResult r = read_module(*text, path, kinds_);
   if (!r.errors.empty() && on_errors) on_errors(r.errors);
+  failed_.remove_if([&](const Failed& f) { return f.path == path; });
+  if (!r.module) remember_failed(path, before, std::move(r.errors));
   if (r.module) {
     recent_.push_front(Recent{path, std::move(*text), r.module});
     if (recent_.size() > kRecentModules) recent_.pop_back();
   }
   return r.module;
+}
+
+// A module that failed to read fails again as long as its file is the same:
+// reading it anew would cost as much and say the same.
+bool FileModuleSource::told_failed_again(const std::string& path, const std::optional<FileStamp>& stamp) {
+  if (!stamp) return false;
+  for (auto it = failed_.begin(); it != failed_.end(); ++it) {
+    if (it->path != path) continue;
+    if (!(it->stamp == *stamp)) return false;
+    failed_.splice(failed_.begin(), failed_, it);
+    if (on_errors) on_errors(failed_.front().errors);
+    return true;
+  }
+  return false;
+}
+
+// Remembered only when the stamps before and after the read agree, so that
+// what is remembered is what that version of the file says.
+void FileModuleSource::remember_failed(const std::string& path, const std::optional<FileStamp>& before,
+                                       std::vector<std::string> errors) {
+  if (!before || host_.file_stamp(path) != before) return;
+  failed_.push_front(Failed{path, *before, std::move(errors)});
+  if (failed_.size() > kFailedModules) failed_.pop_back();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Loads modules from "Content/<module>.yaml" through the host: the file is
 // read anew at every call; its definitions are read anew whenever its bytes
-// differ from the last few files read.
+// differ from the last few files read. A file whose definitions had errors
+// is not read again while its stamp (file, size, modification time) stays
+// the same: its errors are told again instead.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -43,11 +45,21 @@ class FileModuleSource : public ModuleSource {
     std::string text;
     std::shared_ptr<const Module> module;
   };
+  struct Failed {
+    std::string path;
+    FileStamp stamp;
+    std::vector<std::string> errors;
+  };
   static constexpr size_t kRecentModules = 8;
+  static constexpr size_t kFailedModules = 8;
+
+  bool told_failed_again(const std::string& path, const std::optional<FileStamp>& stamp);
+  void remember_failed(const std::string& path, const std::optional<FileStamp>& before, std::vector<std::string> errors);
 
   Host& host_;
   const KindRegistry& kinds_;
   std::list<Recent> recent_;  // most recently read first
+  std::list<Failed> failed_;  // most recently read first, one per path
 };
 
 // A module name is lower case letters, digits and underscores; anything else

@@ -13,7 +13,10 @@ class Checker {
  public:
   Checker(const Module& m, const std::filesystem::path& program_folder) : m_(m), program_folder_(program_folder) {
     for (auto& [name, cls] : m.classes)
-      for (auto& p : cls->placements) parents_[p.class_name].insert(name);
+      for (auto& p : cls->placements) {
+        parents_[p.class_name].insert(name);
+        if (auto* pc = m.find(p.class_name)) children_[cls.get()][p.instance].insert(pc);
+      }
   }
 
   std::vector<std::string> run() {
@@ -56,9 +59,9 @@ class Checker {
         return std::nullopt;
       } else {
         for (auto* c : at)
-          for (auto& p : c->placements)
-            if (p.instance == part)
-              if (auto* pc = m_.find(p.class_name)) next.insert(pc);
+          if (auto kids = children_.find(c); kids != children_.end())
+            if (auto named = kids->second.find(part); named != kids->second.end())
+              next.insert(named->second.begin(), named->second.end());
         if (next.empty()) {
           problem(line, "class " + cls.name + ": no child " + part + " on the path \"" + path + "\"");
           return Classes{};
@@ -163,6 +166,8 @@ class Checker {
   const Module& m_;
   std::filesystem::path program_folder_;
   std::map<std::string, std::set<std::string>> parents_;
+  // The classes of each class's children, by instance name.
+  std::map<const ClassDef*, std::map<std::string, Classes>> children_;
   std::vector<std::string> problems_;
 };
 

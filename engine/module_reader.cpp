@@ -36,6 +36,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 namespace engine {
 
@@ -57,6 +58,7 @@ class Reader : public KindOutput {
     std::ostringstream os;
     os << file_ << ":" << line << ": " << message;
     errors_.push_back(os.str());
+    error_lines_.insert(line);
   }
   void spend() { budget_.spend(); }
   void check_placed_classes();
@@ -73,6 +75,7 @@ class Reader : public KindOutput {
   std::set<std::string> expanding_;
   std::set<std::string> failed_;  // classes whose entries had a fault, reported once
   std::vector<std::string> errors_;
+  std::unordered_set<int> error_lines_;  // the lines errors_ names, to look up at once
   NodeBudget budget_;
 };
 
@@ -173,12 +176,8 @@ void Reader::check_placed_classes() {
 // of named entries (classes, labels, handlers, cases) say so in their own
 // words; any other mapping is reported here, unless its line has an error.
 void Reader::report_duplicates(const std::vector<yaml::Duplicate>& duplicates) {
-  for (auto& d : duplicates) {
-    const std::string at = file_ + ":" + std::to_string(d.line) + ": ";
-    bool told = false;
-    for (auto& e : errors_) told = told || e.rfind(at, 0) == 0;
-    if (!told) error(d.line, "key \"" + d.key + "\" given twice");
-  }
+  for (auto& d : duplicates)
+    if (!error_lines_.count(d.line)) error(d.line, "key \"" + d.key + "\" given twice");
 }
 
 void Reader::add_class(const std::string& name, const yaml::Node& entry) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -41,7 +42,9 @@ class Object : public std::enable_shared_from_this<Object> {
   std::string name;
   Object* parent = nullptr;
   int placement_index = -1;  // index into the parent's placements; -1 when placed by code
-  std::vector<std::shared_ptr<Object>> children;  // bottom to top
+  // Bottom to top. Changed only by the player, which then calls
+  // children_changed() (a raise reorders them and needs no call).
+  std::vector<std::shared_ptr<Object>> children;
 
   // Read freely; written through the setters below, which count a change
   // that shows.
@@ -78,10 +81,25 @@ class Object : public std::enable_shared_from_this<Object> {
 
   bool is_button() const { return def->type == ClassType::Button; }
   bool takes_mouse() const;
+  // The lowest child placed under that name, or null.
   Object* child(const std::string& instance) const;
+  void children_changed() { names_ready_ = false; }
   Point stage_position() const;
   Value field(const std::string& name) const;
   std::string path() const;  // instance names from the root of its module
+
+ private:
+  // Many children are looked up by name through an index, built when first
+  // asked after a change. A name that several children share is looked up
+  // in order, as the lowest of them wins and a raise changes which it is.
+  struct NameEntry {
+    Object* first;
+    bool shared;
+  };
+  static constexpr std::size_t kChildrenScanned = 8;
+  Object* scan_children(const std::string& instance) const;
+  mutable std::unordered_map<std::string, NameEntry> names_;
+  mutable bool names_ready_ = false;
 };
 
 }  // namespace engine

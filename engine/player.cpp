@@ -55,35 +55,55 @@ std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, con
 }
 
 // Rule 2, first half: children whose run no longer holds the frame leave;
-// children whose run holds it and that are not placed are created.
+// children whose run holds it and that are not placed are created, in
+// placement order. Each pass over the children is one walk, however many
+// leave or come.
 void Player::sync_children(Object& obj) {
   if (obj.is_button()) return;
   int depth = 0;
   for (Object* a = obj.parent; a; a = a->parent) ++depth;
   const auto& placements = obj.def->placements;
-  std::vector<std::shared_ptr<Object>> leaving;
-  for (auto& c : obj.children)
-    if (c->placement_index >= 0 && !placements[c->placement_index].holds(obj.frame)) leaving.push_back(c);
-  for (auto& c : leaving) remove(*c);
+  remove_children(obj, [&](const Object& c) {
+    return c.placement_index >= 0 && !placements[c.placement_index].holds(obj.frame);
+  });
 
+  std::vector<bool> placed(placements.size());
+  for (auto& c : obj.children)
+    if (c->placement_index >= 0) placed[c->placement_index] = true;
+  std::vector<std::shared_ptr<Object>> fresh;
   for (int i = 0; i < static_cast<int>(placements.size()); ++i) {
     const Placement& p = placements[i];
-    if (!p.holds(obj.frame)) continue;
-    bool placed = std::any_of(obj.children.begin(), obj.children.end(),
-                              [&](auto& c) { return c->placement_index == i; });
-    if (placed) continue;
+    if (placed[i] || !p.holds(obj.frame)) continue;
     const ClassDef* def = obj.module->find(p.class_name);
     if (!def) continue;  // an unresolved class shows nothing; `course check` reports it
     if (depth >= kMaxTreeDepth) continue;  // a class that places itself, endlessly
-    auto child = create(obj.module, def, p.instance, &obj, i, p.x, p.y);
-    if (!child) continue;
-    // Authored depth: below every child of a later placement, unless raised.
-    auto pos = std::find_if(obj.children.begin(), obj.children.end(), [&](auto& c) {
-      return c->raised || c->placement_index < 0 || c->placement_index > i;
-    });
-    obj.children.insert(pos, child);
-    child->mark_changed();
+    if (auto child = create(obj.module, def, p.instance, &obj, i, p.x, p.y)) fresh.push_back(std::move(child));
   }
+  if (fresh.empty()) return;
+  insert_in_depth_order(obj, fresh);
+  for (auto& c : fresh) c->mark_changed();
+}
+
+// Authored depth: a fresh child goes below the first child that was raised,
+// placed by code or comes from a later placement. The fresh children come in
+// placement order, so each one's place is at or after the previous one's:
+// one merge of the two lists.
+void Player::insert_in_depth_order(Object& obj, std::vector<std::shared_ptr<Object>>& fresh) {
+  std::vector<std::shared_ptr<Object>> merged;
+  merged.reserve(obj.children.size() + fresh.size());
+  auto old = obj.children.begin();
+  for (auto& child : fresh) {
+    const int i = child->placement_index;
+    for (; old != obj.children.end(); ++old) {
+      const Object& c = **old;
+      if (c.raised || c.placement_index < 0 || c.placement_index > i) break;
+      merged.push_back(*old);
+    }
+    merged.push_back(child);
+  }
+  merged.insert(merged.end(), old, obj.children.end());
+  obj.children = std::move(merged);
+  obj.children_changed();
 }
 
 void Player::remove_subtree(Object& obj) {
@@ -95,15 +115,32 @@ void Player::remove_subtree(Object& obj) {
 }
 
 void Player::remove(Object& child) {
-  Object* parent = child.parent;
-  if (!parent) return;
-  auto self = child.shared_from_this();
-  child.mark_changed();
-  remove_subtree(child);
-  auto& list = parent->children;
-  list.erase(std::remove(list.begin(), list.end(), self), list.end());
-  // Rule 11: removed objects live until the outermost dispatch returns.
-  if (dispatch_depth_ > 0) graveyard_.push_back(self);
+  if (!child.parent) return;
+  remove_children(*child.parent, [&](const Object& c) { return &c == &child; });
+}
+
+// Removes the children that `leaves` picks, in one pass over the list.
+void Player::remove_children(Object& parent, const std::function<bool(const Object&)>& leaves) {
+  auto& list = parent.children;
+  std::vector<std::shared_ptr<Object>> leaving;
+  auto kept = list.begin();
+  for (auto& c : list) {
+    if (leaves(*c)) {
+      leaving.push_back(std::move(c));
+      continue;
+    }
+    if (&*kept != &c) *kept = std::move(c);
+    ++kept;
+  }
+  if (leaving.empty()) return;
+  list.erase(kept, list.end());
+  parent.children_changed();
+  for (auto& c : leaving) {
+    c->mark_changed();
+    remove_subtree(*c);
+    // Rule 11: removed objects live until the outermost dispatch returns.
+    if (dispatch_depth_ > 0) graveyard_.push_back(std::move(c));
+  }
   if (auto d = dragged_.lock(); d && d->removed) dragged_.reset();
 }
 
@@ -242,6 +279,7 @@ std::shared_ptr<Object> Player::place(Object& parent, std::shared_ptr<const Modu
   auto obj = create(module, def, name, &parent, -1, x, y);
   if (!obj) return nullptr;
   parent.children.push_back(obj);
+  parent.children_changed();
   obj->mark_changed();
   {
     Turn turn(*this);

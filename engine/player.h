@@ -123,6 +123,8 @@ class Player {
                                  const std::string& name, Object* parent, int placement_index,
                                  double x, double y);
   void sync_children(Object& obj);
+  void insert_in_depth_order(Object& obj, std::vector<std::shared_ptr<Object>>& fresh);
+  void remove_children(Object& parent, const std::function<bool(const Object&)>& leaves);
   void remove_subtree(Object& obj);
   void arrive(Object& obj, int frame, int depth);
   void run_first_scripts(Object& obj, int depth);

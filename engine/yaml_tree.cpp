@@ -71,24 +71,72 @@ struct Events {
   }
 };
 
-int line_at_offset(std::string_view text, std::size_t offset) {
-  offset = std::min(offset, text.size());
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+// Lines as an editor shows them: each ends at "\n", "\r\n" or a lone "\r".
+bool ends_line(std::string_view text, std::size_t byte) {
+  return text[byte] == '\n' || (text[byte] == '\r' && (byte + 1 == text.size() || text[byte + 1] != '\n'));
 }
 
-ParseError libyaml_error(const yaml_parser_t& p, std::string_view text) {
+// The 1-based line of a byte offset.
+int line_at_offset(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  int line = 1;
+  for (std::size_t i = 0; i < offset; ++i) line += ends_line(text, i);
+  return line;
+}
+
+// The line of a libyaml mark. libyaml ends lines where an editor does and
+// also at U+0085, U+2028 and U+2029, which an editor shows within a line. In
+// a text without those its own line is right; in one with them the line is
+// found from the mark's index (in characters) by a cursor that moves from
+// one mark to the next, as marks come nearly in order: the whole parse walks
+// the text about once.
+class Lines {
+ public:
+  explicit Lines(std::string_view text)
+      : text_(text),
+        walk_(text.find("\u0085") != text.npos || text.find("\u2028") != text.npos || text.find("\u2029") != text.npos) {}
+
+  int of(const yaml_mark_t& mark) { return walk_ ? walk_to(mark.index) : static_cast<int>(mark.line) + 1; }
+
+ private:
+  int walk_to(std::size_t index) {
+    const std::size_t size = text_.size();
+    const char* text = text_.data();
+    while (chars_ < index && byte_ < size) {
+      const auto c = static_cast<unsigned char>(text[byte_]);
+      line_ += ends_line(text_, byte_);
+      byte_ += std::min<std::size_t>(c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4, size - byte_);
+      ++chars_;
+    }
+    while (chars_ > index) {
+      do --byte_;
+      while ((static_cast<unsigned char>(text[byte_]) & 0xC0) == 0x80);
+      line_ -= ends_line(text_, byte_);
+      --chars_;
+    }
+    return line_;
+  }
+
+  std::string_view text_;
+  bool walk_;
+  std::size_t byte_ = 0, chars_ = 0;
+  int line_ = 1;
+};
+
+ParseError libyaml_error(const yaml_parser_t& p, std::string_view text, Lines& lines) {
   switch (p.error) {
     case YAML_READER_ERROR:
       // A NUL byte, another control character, or bytes that are not UTF-8.
       return {line_at_offset(text, p.problem_offset), "not a text file"};
     case YAML_SCANNER_ERROR:
     case YAML_PARSER_ERROR: {
-      std::string message = p.problem ? p.problem : "syntax error";
-      if (p.context) message += std::string(" (") + p.context + " on line " + std::to_string(p.context_mark.line + 1) + ")";
       // At the end of the text libyaml counts one more line than a text
-      // without a final newline has.
+      // without a final line end has.
       const int last = line_at_offset(text, text.size());
-      return {std::min(static_cast<int>(p.problem_mark.line) + 1, last), message};
+      std::string message = p.problem ? p.problem : "syntax error";
+      if (p.context)
+        message += std::string(" (") + p.context + " on line " + std::to_string(std::min(lines.of(p.context_mark), last)) + ")";
+      return {std::min(lines.of(p.problem_mark), last), message};
     }
     case YAML_MEMORY_ERROR:
       return {0, "out of memory"};
@@ -110,7 +158,7 @@ bool is_null_text(const char* s, std::size_t n) {
 
 class Builder {
  public:
-  explicit Builder(std::string_view text) : text_(text), events_(text) {
+  explicit Builder(std::string_view text) : text_(text), events_(text), lines_(text) {
     auto doc = std::make_shared<Document>();
     doc_ = doc.get();
     // Module files hold about one node per 7 bytes and one scalar per 9.
@@ -122,9 +170,9 @@ class Builder {
 
   Parsed run() {
     for (;;) {
-      if (!events_.next()) throw libyaml_error(events_.parser, text_);
+      if (!events_.next()) throw libyaml_error(events_.parser, text_, lines_);
       const yaml_event_t& e = events_.event;
-      const int line = static_cast<int>(e.start_mark.line) + 1;
+      const int line = lines_.of(e.start_mark);
       switch (e.type) {
         case YAML_DOCUMENT_START_EVENT:
           if (++documents_ > 1) throw ParseError{line, "more than one document"};
@@ -248,6 +296,7 @@ class Builder {
 
   std::string_view text_;
   Events events_;
+  Lines lines_;
   Parsed parsed_;
   Document* doc_;
   int documents_ = 0;

@@ -89,6 +89,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A switch takes the case of a whole number and the default for anything
 // else, however large (a value no case's type holds is no case's number).
+// A step names a child by its instance name, among few children or many:
+// the lowest of those sharing the name, which a raise changes; a child that
+// left is no longer found, and one that came is.
+TEST(EngineScripts, StepsFindChildrenByNameAmongMany) {
+  std::string place;
+  for (int i = 0; i < 12; ++i) place += "      - {name: k" + std::to_string(i) + ", class: k}\n";
+  TestPlayer t;
+  t.add("m", R"(
+module: m
+root: main
+classes:
+  main:
+    frames: 2
+    labels: {two: 2}
+    place:
+      - {name: x, class: k, frames: 1}
+      - {name: x, class: k, frames: [1, 2]}
+      - {name: late, class: k, frames: 2}
+)" + place + R"(    scripts:
+      1: [stop, {set: {on: x, field: f, value: 1}}, {raise: x}, {set: {on: x, field: f, value: 2}},
+          {set: {on: k11, field: f, value: 11}}, {set: {on: late, field: f, value: 0}}, {play_sound: not_reached}]
+      2: [stop, {set: {on: x, field: f, value: 3}}, {set: {on: late, field: f, value: 4}}]
+  k: {}
+)");
+  ASSERT_TRUE(t.load("m"));
+  auto& kids = t.root()->children;
+  auto field_of = [](const engine::Object& o) { return engine::to_text(o.field("f")); };
+  ASSERT_EQ(kids.size(), 14u);
+  EXPECT_EQ(field_of(*kids.back()), "1");  // the first x, raised
+  EXPECT_EQ(field_of(*kids.front()), "2");  // the second x, now the lowest
+  EXPECT_EQ(t.number("k11", "f"), 11);
+  EXPECT_EQ(t.started(), Files{});
+  ASSERT_TRUE(t.player.jump(*t.root(), "two", false));
+  EXPECT_EQ(t.number("x", "f"), 3);
+  EXPECT_EQ(t.number("late", "f"), 4);
+}
+
 TEST(EngineScripts, SwitchTakesTheCaseOfAWholeNumberOrTheDefault) {
   struct Case {
     const char* value;

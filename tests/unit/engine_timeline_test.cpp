@@ -136,6 +136,41 @@ classes:
   EXPECT_EQ(t.player.bounds(t.at("A.B.C")).x, 11);
 }
 
+// Children that come in one arrival take their authored depth among those
+// that stay: below every child of a later placement, and below a child
+// that code raised, whatever came first.
+TEST(EngineTimeline, FreshChildrenTakeTheirAuthoredDepth) {
+  TestPlayer t;
+  t.add("m", R"(
+module: m
+root: main
+classes:
+  main:
+    frames: 3
+    labels: {two: 2, three: 3}
+    place:
+      - {name: a, class: k, frames: [1, 3]}
+      - {name: b, class: k, frames: 2}
+      - {name: c, class: k, frames: [1, 3]}
+      - {name: d, class: k, frames: [2, 3]}
+      - {name: e, class: k, frames: 2}
+      - {name: f, class: k, frames: [1, 2]}
+    scripts: {1: [stop, {raise: a}]}
+  k: {}
+)");
+  ASSERT_TRUE(t.load("m"));
+  auto names = [&] {
+    std::string s;
+    for (auto& c : t.root()->children) s += c->name;
+    return s;
+  };
+  EXPECT_EQ(names(), "cfa");
+  ASSERT_TRUE(t.player.jump(*t.root(), "two", false));
+  EXPECT_EQ(names(), "bcdefa");
+  ASSERT_TRUE(t.player.jump(*t.root(), "three", false));
+  EXPECT_EQ(names(), "cda");
+}
+
 // Rule 3: standing still runs nothing; a jump to the frame it stands on is
 // an arrival: the script runs again and the children stay the same objects.
 TEST(EngineTimeline, JumpToCurrentFrameRerunsScriptChildrenStay) {

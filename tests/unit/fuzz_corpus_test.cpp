@@ -1,5 +1,6 @@
-// Every saved input of the module reader's fuzzer goes through the reader
-// and, when it reads, the checker: a regression run of what fuzzing found.
+// Every saved input of the module reader's fuzzer goes through the reader,
+// with the runtime's kinds as the fuzzer has them, and, when it reads, the
+// checker: a regression run of what fuzzing found.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,12 +9,14 @@
 
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
+#include "runtime/runtime.h"
 
 namespace {
 
 TEST(FuzzCorpus, EveryInputReadsOrGivesFileLineErrors) {
   const std::filesystem::path dir = std::filesystem::path(COURSE_SOURCE_DIR) / "tests/fuzz/corpus";
-  const engine::KindRegistry kinds;
+  engine::KindRegistry kinds;
+  runtime::register_runtime(kinds);
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(entry.path(), std::ios::binary);

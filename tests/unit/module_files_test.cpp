@@ -80,4 +80,53 @@ TEST_F(HostileModuleFiles, TheLoaderStaysEmptyAndTellsWhy) {
   EXPECT_TRUE(told.empty());
 }
 
+// A folder with nothing to check is a problem, said in one line: a wrong
+// path must not pass as a course without faults.
+TEST(CheckCommand, AFolderWithNoModuleFileIsOneProblem) {
+  hostile::Folder dir;
+  dir.write("Content/notes.txt", "module: notes\n");
+  dir.folder("Content/more.yaml.d");
+  std::ostringstream out;
+  EXPECT_EQ(app::check_module_folder(dir / "Content", out), 1);
+  EXPECT_EQ(out.str(), (dir / "Content").string() + ": holds no module file (*.yaml)\n");
+}
+
+// A module file with errors is not read again while it stays the same file
+// with the same size and time: each later opening tells the same errors at
+// once. Any change to the file reads it anew.
+TEST(FailedModuleReads, AreRememberedUntilTheFileChanges) {
+  hostile::Folder dir;
+  const std::string bad = "module: m\nroot: main\nclasses:\n  main: {frames: 0}\n";
+  const std::string good = "module: m\nroot: main\nclasses:\n  main: {frames: 9}\n";
+  ASSERT_EQ(bad.size(), good.size());
+  const auto file = dir.write("Content/m.yaml", bad);
+  struct stat first {};
+  ASSERT_EQ(::stat(file.c_str(), &first), 0);
+
+  app::HeadlessSession session(dir.path());
+  std::vector<std::string> told;
+  session.modules.on_errors = [&](const std::vector<std::string>& errors) {
+    told.insert(told.end(), errors.begin(), errors.end());
+  };
+  ASSERT_TRUE(session.stage.show("m"));
+  EXPECT_EQ(session.stage.module_root(), nullptr);
+  const std::vector<std::string> errors = told;
+  ASSERT_FALSE(errors.empty());
+
+  // The same bytes count, size and time: the file is taken as unchanged.
+  std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out) << good;
+  const timespec times[2] = {first.st_atim, first.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  ASSERT_TRUE(session.stage.show("m"));
+  EXPECT_EQ(session.stage.module_root(), nullptr);
+  EXPECT_EQ(std::vector<std::string>(told.begin() + errors.size(), told.end()), errors);
+
+  // A new modification time reads it anew.
+  const timespec later[2] = {first.st_atim, {first.st_mtim.tv_sec + 1, first.st_mtim.tv_nsec}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+  ASSERT_TRUE(session.stage.show("m"));
+  EXPECT_NE(session.stage.module_root(), nullptr);
+  EXPECT_EQ(told.size(), 2 * errors.size());
+}
+
 }  // namespace

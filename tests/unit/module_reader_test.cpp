@@ -108,6 +108,51 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"    place: [{name: a, class: main, at: [1e308, -1e308]}]\n", 5, "x must be from -100000"}),
     case_names::by_field(&BadCase::body));
 
+// Lines are the lines an editor shows: U+2028, U+2029 and U+0085 inside
+// quoted text end no line; "\r" alone or in "\r\n" ends one, and a syntax
+// error stands on a line that agrees with the line its message names.
+struct LineCase {
+  const char* name;
+  std::string text;
+  const char* error;  // the first one
+};
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class Lines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(Lines, AreTheLinesAnEditorShows) {
+  auto r = read(GetParam().text);
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_EQ(r.errors[0], GetParam().error);
+}
+
+const std::string kPicture = "    picture: [{text: \"";
+const std::string kBox = "\", box: [0, 0, 9, 9]}]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Lines,
+    ::testing::Values(
+        LineCase{"line_separator", kHead + kPicture + "a\u2028b" + kBox + "    frames: x\n",
+                 "Content/t.yaml:6: frames must be a number, not \"x\""},
+        LineCase{"paragraph_separator", kHead + std::string("    picture: [{text: 'a\u2029b\u2029c', box: [0, 0, 9, 9]}]\n    frames: x\n"),
+                 "Content/t.yaml:6: frames must be a number, not \"x\""},
+        LineCase{"next_line", kHead + kPicture + "a\u0085b" + kBox + "    frames: [1\n",
+                 "Content/t.yaml:7: did not find expected ',' or ']' (while parsing a flow sequence on line 6)"},
+        LineCase{"cr", "module: t\rroot: main\rclasses:\r  main:\r    frames: x\r",
+                 "Content/t.yaml:5: frames must be a number, not \"x\""},
+        LineCase{"cr_syntax", "module: t\rroot: main\rclasses:\r  main: [1,\r  b: c\r",
+                 "Content/t.yaml:6: did not find expected ',' or ']' (while parsing a flow sequence on line 4)"},
+        LineCase{"cr_control_character", "module: t\rroot: main\rclasses: \x01\r", "Content/t.yaml:3: not a text file"},
+        LineCase{"cr_unclosed_quote", "module: t\rroot: \"main\rclasses: {}",
+                 "Content/t.yaml:3: found unexpected end of stream (while scanning a quoted scalar on line 2)"},
+        LineCase{"cr_and_line_separator", "module: t\rroot: \"a\u2028b\"\rclasses:\r  main: [1,\r  b: c\r",
+                 "Content/t.yaml:6: did not find expected ',' or ']' (while parsing a flow sequence on line 4)"},
+        LineCase{"crlf_and_line_separator", "module: t\r\nroot: \"a\u2028b\"\r\nclasses:\r\n  main: [1,\r\n  b: c\r\n",
+                 "Content/t.yaml:6: did not find expected ',' or ']' (while parsing a flow sequence on line 4)"},
+        LineCase{"crlf_syntax", "module: t\r\nroot: main\r\nclasses:\r\n  main: [1,\r\n  b: c\r\n",
+                 "Content/t.yaml:6: did not find expected ',' or ']' (while parsing a flow sequence on line 4)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A key given twice is an error wherever it stands, even in an entry that
 // is refused for another reason first.
 TEST(ModuleReader, ReportsEveryKeyGivenTwice) {
@@ -140,6 +185,16 @@ std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
+}
+
+// Each repeat is told on its own line, once: by the reader of the entry
+// when it says so in its own words, else as a key given twice.
+TEST(ModuleReader, TellsEachRepeatOfAKeyOnItsLine) {
+  auto r = read(std::string(kHead) + "    picture:\n      - rect: [0, 0, 1, 1]\n" + repeat("        fill: red\n", 4));
+  EXPECT_EQ(r.errors, (std::vector<std::string>{"Content/t.yaml:8: key \"fill\" given twice in a shape",
+                                                 "Content/t.yaml:2: root class \"main\" is not defined",
+                                                 "Content/t.yaml:9: key \"fill\" given twice",
+                                                 "Content/t.yaml:10: key \"fill\" given twice"}));
 }
 
 struct HostileCase {

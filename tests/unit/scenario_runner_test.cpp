@@ -9,6 +9,7 @@
 
 #include "app/cli.h"
 #include "app/scenario_runner.h"
+#include "tests/unit/hostile_files.h"
 
 namespace {
 
@@ -133,6 +134,51 @@ TEST_F(ScenarioRunner, AFolderIsNoScenarioFile) {
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(rc, 1);
   EXPECT_EQ(out, folder + ":0: a folder, not a scenario file\n0 passed, 1 failed\n");
+}
+
+// A scenario file is read only when it is a regular file of a bounded
+// size: any other is one failed line, at once, and the command fails.
+TEST_F(ScenarioRunner, OnlyARegularFileIsAScenarioFile) {
+  hostile::Folder dir;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {dir.fifo("fifo.scenario").string(), "not a regular file"},
+      {dir.zero_link("zero.scenario").string(), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {dir.write("big.scenario", std::string(app::kMaxScenarioFileSize + 1, '#')).string(), "larger than 8 MiB"},
+      {(dir / "missing.scenario").string(), "no such file"},
+  };
+  for (auto& [file, why] : cases) {
+    std::vector<std::string> args{"course", "--root", root_.string(), "script", file};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    int rc = -1;
+    ::testing::internal::CaptureStdout();
+    dir.ends_without_blocking([&] { rc = app::run_command_line(static_cast<int>(argv.size()), argv.data()); }, file);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 1) << file;
+    EXPECT_EQ(out, file + ":0: cannot read the scenario file: " + why + "\n0 passed, 1 failed\n");
+  }
+}
+
+// A snapshot goes into a regular file or a new one; a FIFO, a device, a
+// folder or a link there is a failed line, and nothing waits.
+TEST_F(ScenarioRunner, SnapshotsGoOnlyIntoRegularFiles) {
+  hostile::Folder dir;
+  const auto fifo = dir.fifo("fifo.png"), link = dir.zero_link("zero.png"), folder = dir.folder("folder.png");
+  const auto fresh = dir / "fresh.png", old = dir.write("old.png", "old");
+  std::string out;
+  app::ScenarioTotals totals;
+  dir.ends_without_blocking([&] {
+    totals = run("load counter\nsnapshot \"" + fifo.string() + "\"\nsnapshot \"" + link.string() + "\"\nsnapshot \"" +
+                 folder.string() + "\"\nsnapshot \"" + fresh.string() + "\"\nsnapshot \"" + old.string() + "\"\n", out);
+  }, "snapshot");
+  EXPECT_EQ(totals.failed, 3);
+  auto l = lines(out);
+  EXPECT_EQ(l, (std::vector<std::string>{"t.scenario:2: snapshot: " + fifo.string() + " is not a regular file",
+                                         "t.scenario:3: snapshot: " + link.string() + " is a link",
+                                         "t.scenario:4: snapshot: " + folder.string() + " is not a regular file"}));
+  EXPECT_GT(std::filesystem::file_size(fresh), 100u);
+  EXPECT_GT(std::filesystem::file_size(old), 100u);
 }
 
 }  // namespace
