@@ -187,12 +187,11 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-// Each repeat is told on its own line, once: by the reader of the entry
-// when it says so in its own words, else as a key given twice.
+// Each repeat is told on its own line, once, as a key given twice; the
+// first of them is the value read.
 TEST(ModuleReader, TellsEachRepeatOfAKeyOnItsLine) {
-  auto r = read(std::string(kHead) + "    picture:\n      - rect: [0, 0, 1, 1]\n" + repeat("        fill: red\n", 4));
-  EXPECT_EQ(r.errors, (std::vector<std::string>{"Content/t.yaml:8: key \"fill\" given twice in a shape",
-                                                 "Content/t.yaml:2: root class \"main\" is not defined",
+  auto r = read(std::string(kHead) + "    picture:\n      - rect: [0, 0, 1, 1]\n" + repeat("        fill: \"#ff0000\"\n", 4));
+  EXPECT_EQ(r.errors, (std::vector<std::string>{"Content/t.yaml:8: key \"fill\" given twice",
                                                  "Content/t.yaml:9: key \"fill\" given twice",
                                                  "Content/t.yaml:10: key \"fill\" given twice"}));
 }
