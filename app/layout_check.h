@@ -2,7 +2,8 @@
 // scenario runner does (every sound virtual, so missing files do not
 // matter), and looks at each page a learner sees: the start screen, every
 // slide entry the root timeline labels, and each slide once its activities
-// are answered (every control of the slide clicked in turn). On each it
+// are answered (every control of the slide clicked in turn, a drag item
+// dropped on its target instead). On each it
 // reports, one line each, what stage_layout.h finds unreadable:
 //   FILE:LINE: MODULE, slide N: WHAT
 // A fault seen on several pages is reported once, naming them all.

@@ -3,7 +3,8 @@
 //     beneath it, and
 //   - a text whose ink runs off the stage or out of its own panel.
 //
-// A control takes the mouse: a button, or a clip with a mouse handler. A
+// Ink is the pixels a drawing covers at least a quarter of, drawn at one
+// pixel a stage unit (draw/ink_mask.h). A control takes the mouse: a button, or a clip with a mouse handler. A
 // mark is what an activity shows as feedback: an answer clip (the kinds'
 // answer and step clips, and any class made alike: frame 1 stops it and
 // draws nothing, its picture shows from frame 2 on, so a tick, a cross, a
@@ -42,7 +43,8 @@ struct LayoutFault {
   std::string what;
 };
 
-// Every fault of the stage drawn under `root`, in drawing order.
+// Every fault of the stage drawn under `root`: the texts that run off or out
+// first, then what covers words, in drawing order.
 std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::InkMasks& ink);
 
 // Whether the class is a mark in the sense above.
