@@ -175,6 +175,14 @@ std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::In
   };
   for (size_t k = 0; k < texts.size(); ++k) for_cells(texts[k].pixels, [&](auto& cell) { cell.push_back(k); });
   std::vector<size_t> met(texts.size(), SIZE_MAX);  // the covering object that last met each text
+  // Texts that a control hides wholly and stands for (below); whatever else
+  // lies over such a text hides nothing a pupil could read.
+  std::vector<bool> stood_for(texts.size(), false);
+  std::vector<std::pair<size_t, LayoutFault>> covers;  // by the text covered
+  auto flush_covers = [&] {
+    for (auto& [k, fault] : covers)
+      if (!stood_for[k]) faults.push_back(std::move(fault));
+  };
   long budget = kMaxPairsPerPage;
 
   for (size_t c = 0; c < d.objects.size(); ++c) {
@@ -210,6 +218,7 @@ std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::In
       draw::PixelBox box = draw::intersection(t.pixels, cover_pixels);
       if (box.empty()) continue;
       if (--budget < 0) {
+        flush_covers();
         faults.push_back({line_of(root, true), "the page is too crowded to check: more than " +
                                                    std::to_string(kMaxPairsPerPage) + " texts meet controls or marks"});
         return faults;
@@ -220,16 +229,28 @@ std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::In
       long covered = ink.overlap({d.items[t.item]}, over, box);
       if (covered <= kMaxCoveredPixels) continue;
       const engine::Object& owner = *d.objects[d.owner[t.item]].object;
-      // A control stacked on another that it hides wholly: only the top
-      // one shows, whole and readable.
-      bool stacked = cover.object->takes_mouse() && owner.takes_mouse() && covered == ink.ink({d.items[t.item]}, t.pixels);
-      if (stacked) continue;
+      const std::string& words = d.items[t.item].shape->text;
+      // A control that hides a text wholly stands for it when it is stacked
+      // on another control (only the top one shows, whole and readable) or
+      // shows the same words itself (a number button over the number it
+      // leaves behind when it hides).
+      if (cover.object->takes_mouse() && covered == ink.ink({d.items[t.item]}, t.pixels)) {
+        bool same_words = std::any_of(own.begin(), own.end(), [&](size_t i) {
+          const engine::Shape* s = d.items[i].shape;
+          return s && s->type == engine::ShapeType::Text && s->text == words;
+        });
+        if (owner.takes_mouse() || same_words) {
+          stood_for[k] = true;
+          continue;
+        }
+      }
       std::ostringstream what;
-      what << name_of(*cover.object) << " covers " << first_words(d.items[t.item].shape->text) << " of "
-           << name_of(owner) << " (" << covered << " px)";
-      faults.push_back({line_of(*cover.object, false), what.str()});
+      what << name_of(*cover.object) << " covers " << first_words(words) << " of " << name_of(owner) << " ("
+           << covered << " px)";
+      covers.push_back({k, {line_of(*cover.object, false), what.str()}});
     }
   }
+  flush_covers();
   return faults;
 }
 

@@ -10,11 +10,12 @@
 // draws nothing, its picture shows from frame 2 on, so a tick, a cross, a
 // face or an answer card) or a blink hint ring. A covering object's ink is
 // its picture, its drawing layer and all it holds but the controls and
-// marks inside it, which are judged on their own. A control that hides the
-// text of another control wholly, every ink pixel of it, stands stacked on
-// it: the page shows the top one alone, whole and readable (which of two
-// stacked section tabs is on top is the lesson's to choose), and that is no
-// fault.
+// marks inside it, which are judged on their own. A control that hides a
+// text wholly, every ink pixel of it, stands for that text when the text is
+// another control's (stacked controls: the page shows the top one alone,
+// whole and readable; which of two stacked section tabs is on top is the
+// lesson's to choose) or when the control shows the same words itself; that
+// is no fault, nor is anything else over a text a control stands for.
 //
 // A text's panel is the last rectangle drawn before it in the same picture
 // that holds the centre of the text's box (looked for among the 64 drawn

@@ -29,6 +29,13 @@ std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
+// A reveal whose one button, captioned `caption`, stands at the card's origin.
+std::string number_card(const std::string& caption) {
+  return "  card:\n    kind: reveal\n    stops: []\n    hide_self: true\n    buttons:\n"
+         "      - {button: b1, handler: fl_ClickToGoToAndPlayFromFrame, caption: \"" + caption +
+         "\", at: [0, 0], size: [40, 40], start: ans, answer: {at: [300, 40], word: \"one\"}}\n";
+}
+
 struct Case {
   const char* module;
   std::string file;
@@ -58,6 +65,14 @@ TEST(LayoutCheck, ReportsWhatMakesAPageUnreadableAndNothingOnACleanPage) {
               " start: ans, answer: {at: [300, 40], mark: tick}}\n",
               "      - {class: card, name: card, slides: [1], at: [100, 260]}\n"),
        "mark_over, slide 1 answered: card.ans covers \"apple\" of page"},
+      // A number button over the number it leaves behind when it hides
+      // stands for it; over another word it hides that word.
+      {"echoed", lesson("echoed", "      - {text: \"1\", box: [100, 262, 40, 36], size: 20}\n", number_card("1"),
+                        "      - {class: card, name: card, slides: [1], at: [100, 260]}\n"),
+       nullptr},
+      {"hidden", lesson("hidden", "      - {text: \"9\", box: [100, 262, 40, 36], size: 20}\n", number_card("1"),
+                        "      - {class: card, name: card, slides: [1], at: [100, 260]}\n"),
+       "hidden, slide 1: card.b1 covers \"9\" of page"},
   };
   hostile::Folder dir;
   for (auto& c : cases) dir.write(std::string("Content/") + c.module + ".yaml", c.file);
