@@ -13,6 +13,7 @@
 #include "bench/modules.h"
 #include "bench/open.h"
 #include "bench/render.h"
+#include "bench/timing.h"
 #include "bench/window.h"
 #include "draw/cairo_canvas.h"
 #include "engine/module_reader.h"
@@ -21,22 +22,15 @@ namespace bench {
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double ms_since(clock_type::time_point start) {
-  return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
-}
-
 template <typename F>
 double median_ms(int runs, F&& f) {
   std::vector<double> t;
   for (int i = 0; i < runs; ++i) {
-    auto start = clock_type::now();
+    auto start = Clock::now();
     f();
     t.push_back(ms_since(start));
   }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
+  return median(std::move(t));
 }
 
 void bench_loading(const std::filesystem::path& root, std::ostream& out) {
