@@ -1,8 +1,6 @@
 #include "bench/command.h"
-#include "engine/file_module_source.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "bench/timing.h"
 #include "bench/window.h"
 #include "draw/cairo_canvas.h"
+#include "engine/file_module_source.h"
 #include "engine/module_reader.h"
 
 namespace bench {

@@ -1,7 +1,6 @@
 #include "bench/open.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
