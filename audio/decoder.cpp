@@ -9,10 +9,6 @@ namespace audio {
 
 namespace {
 
-// About a second of a 128 kbit/s file: one open of the file per second of
-// each long playback, and all of a short one in a single read.
-constexpr std::size_t kFeedBytes = Mp3Decoder::kPieceBytes;
-
 // The bytes of the ID3v2 tag that `header` (the first 10 bytes of the file)
 // opens, footer included; 0 when it opens none. The tag holds names and
 // pictures, no sound, and may be far longer than the search for the first
@@ -104,7 +100,7 @@ bool Mp3Decoder::feed_more() {
   std::string error;
   auto file = engine::RegularFile::open(path_, engine::kMaxSoundFileSize, error);
   if (!file || file->version() != version_) return false;
-  unsigned char piece[kFeedBytes];
+  unsigned char piece[kPieceBytes];
   const std::size_t n = file->read_at(fed_, piece, sizeof piece);
   if (n == 0 || mpg123_feed(mh_, piece, n) != MPG123_OK) return false;
   fed_ += n;

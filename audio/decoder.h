@@ -27,7 +27,9 @@ namespace audio {
 
 class Mp3Decoder {
  public:
-  // The file is handed to libmpg123 this much at a time.
+  // The file is handed to libmpg123 this much at a time: about a second of
+  // a 128 kbit/s file, so one open of the file per second of each long
+  // playback, and all of a short one in a single read.
   static constexpr std::size_t kPieceBytes = 16 * 1024;
   // A file with no MP3 frame within this much of its start (past a leading
   // tag) opens as nothing: the rest is most likely no MP3 either (zeros

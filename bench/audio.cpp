@@ -15,13 +15,13 @@
 #include "audio/mixer.h"
 #include "bench/audio_clip.h"
 #include "bench/memory_figures.h"
+#include "bench/timing.h"
 
 namespace bench {
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLatencyRuns = 100;
 constexpr int kPlayCalls = 1000;
@@ -29,10 +29,6 @@ constexpr int kOverlapping = 1000;
 constexpr double kClipSeconds = 0.5;
 constexpr int kLongFileCopies = 1200;  // 10 minutes of the clip
 constexpr int kLongPlaybacks = 20;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());

@@ -1,8 +1,6 @@
 #include "bench/command.h"
-#include "engine/file_module_source.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -13,30 +11,25 @@
 #include "bench/modules.h"
 #include "bench/open.h"
 #include "bench/render.h"
+#include "bench/timing.h"
 #include "bench/window.h"
 #include "draw/cairo_canvas.h"
+#include "engine/file_module_source.h"
 #include "engine/module_reader.h"
 
 namespace bench {
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
-double ms_since(clock_type::time_point start) {
-  return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
-}
-
 template <typename F>
 double median_ms(int runs, F&& f) {
   std::vector<double> t;
   for (int i = 0; i < runs; ++i) {
-    auto start = clock_type::now();
+    auto start = Clock::now();
     f();
     t.push_back(ms_since(start));
   }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
+  return median(std::move(t));
 }
 
 void bench_loading(const std::filesystem::path& root, std::ostream& out) {

@@ -1,7 +1,6 @@
 #include "bench/open.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -11,20 +10,12 @@
 #include "app/headless_session.h"
 #include "bench/event_parse.h"
 #include "bench/modules.h"
+#include "bench/timing.h"
 #include "engine/file_module_source.h"
 
 namespace bench {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Opens each module in a session that has read nothing yet; the session is
 // made before the clock starts.

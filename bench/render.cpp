@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "draw/cairo_canvas.h"
 
 namespace bench {
@@ -75,12 +76,6 @@ void draw_busy_stage(cairo_t* cr, const draw::StageTransform& t, draw::ImageCach
   for (const auto& stroke : stage.strokes) canvas.draw_stroke(stroke);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 }  // namespace
 
 void run_render_benchmarks(std::ostream& out) {
@@ -93,11 +88,11 @@ void run_render_benchmarks(std::ostream& out) {
 
   std::vector<double> ms;
   for (int frame = 0; frame < kWarmUpFrames + kTimedFrames; ++frame) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     draw_busy_stage(cr, transform, images, texts, stage);
     cairo_surface_flush(surface);
-    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    if (frame >= kWarmUpFrames) ms.push_back(elapsed.count());
+    const double elapsed = ms_since(start);
+    if (frame >= kWarmUpFrames) ms.push_back(elapsed);
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);

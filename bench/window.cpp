@@ -10,6 +10,7 @@
 #include "app/desktop_window.h"
 #include "app/folder_host.h"
 #include "app/headless_session.h"
+#include "bench/timing.h"
 #include "draw/cairo_canvas.h"
 #include "engine/module_reader.h"
 #include "engine/recording_sound.h"
@@ -39,10 +40,10 @@ Run run_window(engine::Player& player, draw::ImageCache& images, double seconds)
   if (!window.open("bench", kWidth, kHeight)) return run;
   double cpu_start = 0;
   long long frames_start = 0, tiles_start = 0;
-  std::chrono::steady_clock::time_point start;
+  Clock::time_point start;
   bool started = false;
   window.run(player, images, [&] {
-    auto now = std::chrono::steady_clock::now();
+    auto now = Clock::now();
     if (!started) {  // the first frame is drawn: the still picture starts here
       started = true;
       start = now;
@@ -126,14 +127,14 @@ double untiled_ms(engine::Player& player, draw::ImageCache& images) {
   draw::StageTransform t = draw::letterbox(kWidth, kHeight);
   double best = 1e9;
   for (int i = 0; i < 12; ++i) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     draw::paint_stage_background(cr, t);
     {
       draw::CairoCanvas canvas(cr, t, images, texts);
       player.draw(canvas);
     }
     cairo_surface_flush(surface);
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(best, ms_since(start));
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);

@@ -259,13 +259,6 @@ namespace {
 
 engine::Rect grown(engine::Rect r, double by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
-engine::Rect intersection(const engine::Rect& a, const engine::Rect& b) {
-  double x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  double x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  if (!(x1 > x0 && y1 > y0)) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 engine::Rect points_box(const std::vector<engine::Point>& points) {
   double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
   for (auto& p : points) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
@@ -299,9 +292,9 @@ engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Sha
       PangoRectangle ink, logical;
       pango_layout_get_extents(layout, &ink, &logical);
       double top = s.y + (s.h - pango_units_to_double(logical.height)) / 2;
-      return intersection({s.x + pango_units_to_double(ink.x), top + pango_units_to_double(ink.y),
-                           pango_units_to_double(ink.width), pango_units_to_double(ink.height)},
-                          text_clip_box(s));
+      engine::Rect inked{s.x + pango_units_to_double(ink.x), top + pango_units_to_double(ink.y),
+                         pango_units_to_double(ink.width), pango_units_to_double(ink.height)};
+      return inked.intersection(text_clip_box(s));
     }
     case engine::ShapeType::Image:
       if (s.w <= 0 || s.h <= 0 || s.text.empty()) return {};

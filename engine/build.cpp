@@ -1,12 +1,10 @@
 #include "engine/build.h"
 
 #include <algorithm>
-#include "engine/colour.h"
-
-#include <cctype>
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/colour.h"
 #include "engine/kinds.h"
 
 namespace engine::build {

@@ -172,9 +172,10 @@ void Reader::check_placed_classes() {
         error(p.line ? p.line : cls->line, "class " + name + " places " + p.instance + " of undefined class " + p.class_name);
 }
 
-// No key may be given twice in a mapping. The readers of fixed key sets and
-// of named entries (classes, labels, handlers, cases) say so in their own
-// words; any other mapping is reported here, unless its line has an error.
+// No key may be given twice in a mapping. The readers of named entries
+// (classes, labels, handlers, cases, tables) say so in their own words; any
+// other mapping, an entry of fixed keys included, is reported here, unless
+// its line has an error.
 void Reader::report_duplicates(const std::vector<yaml::Duplicate>& duplicates) {
   for (auto& d : duplicates)
     if (!error_lines_.count(d.line)) error(d.line, "key \"" + d.key + "\" given twice");

@@ -12,10 +12,11 @@ Rect Rect::united(const Rect& o) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Rect::overlaps(const Rect& o) const {
+Rect Rect::intersection(const Rect& o) const {
   double x0 = std::max(x, o.x), y0 = std::max(y, o.y);
   double x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
-  return x1 - x0 > 0 && y1 - y0 > 0;
+  if (!(x1 > x0 && y1 > y0)) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Rect Shape::bounds() const {

@@ -18,8 +18,10 @@ struct Rect {
   bool empty() const { return w <= 0 || h <= 0; }
   bool contains(double px, double py) const { return px >= x && py >= y && px <= x + w && py <= y + h; }
   Rect united(const Rect& o) const;
+  // The part both boxes cover; empty when they do not overlap.
+  Rect intersection(const Rect& o) const;
   // Positive width and height of the intersection.
-  bool overlaps(const Rect& o) const;
+  bool overlaps(const Rect& o) const { return !intersection(o).empty(); }
 };
 
 enum class ShapeType { Rect, Ellipse, Polygon, Line, Text, Image };

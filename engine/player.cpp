@@ -106,6 +106,13 @@ void Player::insert_in_depth_order(Object& obj, std::vector<std::shared_ptr<Obje
   obj.children_changed();
 }
 
+void Player::add_on_top(Object& parent, std::shared_ptr<Object> child) {
+  const Object& added = *child;
+  parent.children.push_back(std::move(child));
+  parent.children_changed();
+  added.mark_changed();
+}
+
 void Player::remove_subtree(Object& obj) {
   if (obj.removed) return;
   obj.removed = true;
@@ -278,9 +285,7 @@ std::shared_ptr<Object> Player::place(Object& parent, std::shared_ptr<const Modu
   if (!def) return nullptr;
   auto obj = create(module, def, name, &parent, -1, x, y);
   if (!obj) return nullptr;
-  parent.children.push_back(obj);
-  parent.children_changed();
-  obj->mark_changed();
+  add_on_top(parent, obj);
   {
     Turn turn(*this);
     obj->first_script_pending = false;

@@ -124,6 +124,8 @@ class Player {
                                  double x, double y);
   void sync_children(Object& obj);
   void insert_in_depth_order(Object& obj, std::vector<std::shared_ptr<Object>>& fresh);
+  // A child placed by code goes on top of its parent's children.
+  void add_on_top(Object& parent, std::shared_ptr<Object> child);
   void remove_children(Object& parent, const std::function<bool(const Object&)>& leaves);
   void remove_subtree(Object& obj);
   void arrive(Object& obj, int frame, int depth);

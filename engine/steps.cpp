@@ -282,9 +282,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         if (!root) break;
         auto obj2 = create(module, root, "", ctx.self, -1, 0, 0);
         if (!obj2) break;
-        ctx.self->children.push_back(obj2);
-        ctx.self->children_changed();
-        obj2->mark_changed();
+        add_on_top(*ctx.self, obj2);
         log("load " + load.module);
         break;
       }

@@ -87,8 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"{goto_and_stop: three}", true}, EndCase{"{stop_sound: unsetfield}", true}),
     case_names::by_field(&EndCase::steps));
 
-// A switch takes the case of a whole number and the default for anything
-// else, however large (a value no case's type holds is no case's number).
 // A step names a child by its instance name, among few children or many:
 // the lowest of those sharing the name, which a raise changes; a child that
 // left is no longer found, and one that came is.
@@ -126,6 +124,8 @@ classes:
   EXPECT_EQ(t.number("late", "f"), 4);
 }
 
+// A switch takes the case of a whole number and the default for anything
+// else, however large (a value no case's type holds is no case's number).
 TEST(EngineScripts, SwitchTakesTheCaseOfAWholeNumberOrTheDefault) {
   struct Case {
     const char* value;
