@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/check_command.h"
-#include "app/folder_host.h"
+#include "check/check_command.h"
+#include "session/folder_host.h"
 #include "app/scenario_runner.h"
 #include "app/window_command.h"
 #include "shell/module_list.h"
@@ -33,7 +33,7 @@ int list_modules() {
 
 int run_command_line(int argc, char** argv, BenchCommand bench) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::filesystem::path root = executable_folder();
+  std::filesystem::path root = session::executable_folder();
   bool trace = false;
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -54,7 +54,7 @@ int run_command_line(int argc, char** argv, BenchCommand bench) {
     size_t dir_at = layout ? 2 : 1;
     if (rest.size() > dir_at + 1) return usage();
     std::filesystem::path dir = rest.size() > dir_at ? std::filesystem::path(rest[dir_at]) : root / engine::kContentFolder;
-    return run_check(dir, layout, std::cout) == 0 ? 0 : 1;
+    return check::run_check(dir, layout, std::cout) == 0 ? 0 : 1;
   }
   if (cmd == "script") {
     if (rest.size() < 2) return usage();

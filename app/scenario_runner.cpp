@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/headless_session.h"
-#include "app/stage_snapshot.h"
+#include "session/headless_session.h"
+#include "session/stage_snapshot.h"
 #include "engine/program_files.h"
 
 namespace app {
@@ -188,7 +188,7 @@ class Runner {
     } else if (cmd == "snapshot") {
       arity(1, 1);
       std::string error;
-      if (!write_stage_snapshot(player, t[1].text, session_.host.root(), error)) throw Failure("snapshot: " + error);
+      if (!session::write_stage_snapshot(player, t[1].text, session_.host.root(), error)) throw Failure("snapshot: " + error);
     } else if (cmd == "expect") {
       if (t.size() < 2) throw Failure("expect what?");
       expectation(t);
@@ -285,7 +285,7 @@ class Runner {
     }
   }
 
-  HeadlessSession session_;
+  session::HeadlessSession session_;
   std::ostream& out_;
   std::string file_;
   int line_no_ = 0;

@@ -9,7 +9,7 @@
 
 #include "audio/desktop_sound.h"
 #include "app/desktop_window.h"
-#include "app/folder_host.h"
+#include "session/folder_host.h"
 #include "engine/file_module_source.h"
 #include "runtime/runtime.h"
 #include "shell/module_list.h"
@@ -58,7 +58,7 @@ int run_window(const std::filesystem::path& root, const std::string& module) {
       SDL_Quit();
       return 1;
     }
-    FolderHost host(root);
+    session::FolderHost host(root);
     host.on_fullscreen = [&] { window.go_fullscreen(); };
     audio::DesktopSound sound(root);
     engine::KindRegistry kinds;

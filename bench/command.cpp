@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/headless_session.h"
+#include "session/headless_session.h"
 #include "bench/audio.h"
 #include "bench/memory_figures.h"
 #include "bench/modules.h"
@@ -39,7 +39,7 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
     out << "load: no module files in " << (root / engine::kContentFolder).string() << "\n";
     return;
   }
-  app::HeadlessSession session(root);
+  session::HeadlessSession session(root);
   session.sound.set_virtual(2);
   double total_load = 0;
   for (auto& f : files) {
@@ -58,7 +58,7 @@ void bench_loading(const std::filesystem::path& root, std::ostream& out) {
   out << "load and first frame, all " << files.size() << " modules, each read once before: " << total_load << " ms\n";
 
   {
-    app::HeadlessSession fresh(root);  // its definitions are not read yet
+    session::HeadlessSession fresh(root);  // its definitions are not read yet
     fresh.sound.set_virtual(2);
     double before = heap_in_use_mib().value_or(0);
     fresh.stage.show(big.name);
@@ -118,7 +118,7 @@ std::string many_clips_module(int clips) {
 
 void bench_ticking(const std::filesystem::path& root, std::ostream& out) {
   const int clips = 800;
-  app::FolderHost host(root);
+  session::FolderHost host(root);
   engine::RecordingSound sound(nullptr);
   TextModuleSource source(many_clips_module(clips));
   engine::Player player(sound, host, source);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_session.h"
+#include "session/headless_session.h"
 #include "bench/event_parse.h"
 #include "bench/modules.h"
 #include "bench/timing.h"
@@ -20,7 +20,7 @@ namespace {
 // Opens each module in a session that has read nothing yet; the session is
 // made before the clock starts.
 double cold_open_ms(const std::filesystem::path& root, const std::vector<const ModuleText*>& modules) {
-  app::HeadlessSession fresh(root);
+  session::HeadlessSession fresh(root);
   fresh.sound.set_virtual(2);
   double total = 0;
   for (auto* m : modules) {

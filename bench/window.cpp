@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "app/desktop_window.h"
-#include "app/folder_host.h"
-#include "app/headless_session.h"
+#include "session/folder_host.h"
+#include "session/headless_session.h"
 #include "bench/timing.h"
 #include "draw/cairo_canvas.h"
 #include "engine/module_reader.h"
@@ -66,7 +66,7 @@ int tiles_in_window() {
 }
 
 void bench_still_slide(const std::filesystem::path& root, std::ostream& out) {
-  app::HeadlessSession session(root);
+  session::HeadlessSession session(root);
   session.sound.set_virtual(2);
   session.stage.show(kStillModule);
   engine::Object* r = session.stage.module_root();
@@ -142,7 +142,7 @@ double untiled_ms(engine::Player& player, draw::ImageCache& images) {
 }
 
 void bench_page(const std::filesystem::path& root, bool whole, std::ostream& out) {
-  app::FolderHost host(root);
+  session::FolderHost host(root);
   engine::RecordingSound sound(nullptr);
   TextModuleSource source(page_module(whole));
   engine::Player player(sound, host, source);

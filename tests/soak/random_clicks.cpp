@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_session.h"
+#include "session/headless_session.h"
 #include "engine/file_module_source.h"
 
 namespace {
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   auto coord = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
 
-  app::HeadlessSession session(root);
+  session::HeadlessSession session(root);
   session.sound.set_virtual(1.5);
   auto& player = session.player;
   auto started = std::chrono::steady_clock::now();

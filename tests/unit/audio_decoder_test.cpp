@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/mp3_length.h"
+#include "session/mp3_length.h"
 #include "audio/decoder.h"
 #include "audio/format.h"
 #include "audio/resampler.h"
 #include "audio/ring.h"
-#include "app/mp3_length.h"
+#include "session/mp3_length.h"
 #include "tests/unit/hostile_files.h"
 
 namespace fs = std::filesystem;
@@ -93,7 +93,7 @@ TEST(Mp3Decoder, FilesThatAreNoMp3OpenAsNothing) {
     odd.ends_without_blocking(
         [&] {
           EXPECT_EQ(audio::Mp3Decoder::open(file), nullptr) << file;
-          EXPECT_EQ(app::mp3_length_seconds(file.string()), std::nullopt) << file;
+          EXPECT_EQ(session::mp3_length_seconds(file.string()), std::nullopt) << file;
         },
         file.filename().string());
 }
@@ -220,7 +220,7 @@ TEST(Mp3Decoder, ATruncatedFileDecodesWhatIsThere) {
 }
 
 TEST(Mp3Length, IsThePlayingTimeOfTheFile) {
-  auto seconds = app::mp3_length_seconds(kSine.string());
+  auto seconds = session::mp3_length_seconds(kSine.string());
   ASSERT_TRUE(seconds.has_value());
   EXPECT_NEAR(*seconds, kSineSeconds, 0.005);
 }

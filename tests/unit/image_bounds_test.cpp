@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/check_command.h"
+#include "check/check_command.h"
 #include "draw/cairo_canvas.h"
 #include "tests/unit/hostile_files.h"
 #include "tests/unit/png_files.h"
@@ -75,7 +75,7 @@ classes:
 
 TEST_F(HugeImage, CheckNamesItAtEachShapesLine) {
   std::ostringstream out;
-  EXPECT_EQ(app::check_module_folder(dir_ / "Content", out), 2);
+  EXPECT_EQ(check::check_module_folder(dir_ / "Content", out), 2);
   EXPECT_EQ(out.str(),
             "m.yaml:8: class main: image \"img/huge.png\" is 16000x16000 pixels, more than 4096 on a side\n"
             "m.yaml:10: class other: image \"img/huge.png\" is 16000x16000 pixels, more than 4096 on a side\n");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/layout_check.h"
-#include "app/stage_layout.h"
+#include "check/layout_check.h"
+#include "check/stage_layout.h"
 #include "tests/unit/hostile_files.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST(LayoutCheck, ReportsWhatMakesAPageUnreadableAndNothingOnACleanPage) {
   hostile::Folder dir;
   for (auto& c : cases) dir.write(std::string("Content/") + c.module + ".yaml", c.file);
   std::ostringstream out;
-  int faults = app::check_layout_folder(dir / "Content", out);
+  int faults = check::check_layout_folder(dir / "Content", out);
 
   std::vector<std::string> lines = lines_of(out.str());
   EXPECT_EQ(faults, static_cast<int>(lines.size())) << out.str();
@@ -104,9 +104,9 @@ TEST(LayoutCheck, ReportsACrowdedPageOnceItHasComparedEnough) {
   hostile::Folder dir;
   dir.write("Content/crowd.yaml", file);
   std::ostringstream out;
-  int faults = app::check_layout_folder(dir / "Content", out);
+  int faults = check::check_layout_folder(dir / "Content", out);
   std::vector<std::string> lines = lines_of(out.str());
-  ASSERT_EQ(lines.size(), static_cast<size_t>(app::kMaxPairsPerPage) + 1);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(check::kMaxPairsPerPage) + 1);
   EXPECT_EQ(faults, static_cast<int>(lines.size()));
   EXPECT_NE(lines.back().find("crowd, start screen: the page is too crowded to check"), std::string::npos) << lines.back();
 }
@@ -115,7 +115,7 @@ TEST(LayoutCheck, RefusesAFolderThatIsNoProgramsContent) {
   hostile::Folder dir;
   dir.write("modules/clean.yaml", lesson("clean", ""));
   std::ostringstream out;
-  EXPECT_EQ(app::check_layout_folder(dir / "modules", out), 1);
+  EXPECT_EQ(check::check_layout_folder(dir / "modules", out), 1);
   EXPECT_NE(out.str().find("Content"), std::string::npos) << out.str();
 }
 

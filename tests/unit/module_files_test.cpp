@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/check_command.h"
-#include "app/headless_session.h"
-#include "app/sound_names.h"
+#include "check/check_command.h"
+#include "session/headless_session.h"
+#include "tools/sound_names.h"
 #include "runtime/runtime.h"
 #include "tests/unit/hostile_files.h"
 
@@ -38,7 +38,7 @@ class HostileModuleFiles : public ::testing::Test {
 TEST_F(HostileModuleFiles, CheckNamesEachRefusedFile) {
   std::ostringstream out;
   int problems = -1;
-  dir_.ends_without_blocking([&] { problems = app::check_module_folder(dir_ / "Content", out); }, "course check");
+  dir_.ends_without_blocking([&] { problems = check::check_module_folder(dir_ / "Content", out); }, "course check");
   std::string expected;
   for (auto& [module, why] : refused_) expected += module + ".yaml:0: " + why + "\n";
   EXPECT_EQ(out.str(), expected);
@@ -48,8 +48,8 @@ TEST_F(HostileModuleFiles, CheckNamesEachRefusedFile) {
 TEST_F(HostileModuleFiles, TheSoundListNamesEachRefusedFileAndReadsTheRest) {
   engine::KindRegistry kinds;
   runtime::register_runtime(kinds);
-  app::ContentSounds sounds;
-  dir_.ends_without_blocking([&] { sounds = app::content_sound_names(dir_.path(), kinds); }, "make_sounds");
+  tools::ContentSounds sounds;
+  dir_.ends_without_blocking([&] { sounds = tools::content_sound_names(dir_.path(), kinds); }, "make_sounds");
   std::vector<std::string> expected;
   for (auto& [module, why] : refused_) expected.push_back("Content/" + module + ".yaml: " + why);
   EXPECT_EQ(sounds.errors, expected);
@@ -59,7 +59,7 @@ TEST_F(HostileModuleFiles, TheSoundListNamesEachRefusedFileAndReadsTheRest) {
 // The player stays as it is (the loader stays empty), but whoever listens is
 // told why, file and line first.
 TEST_F(HostileModuleFiles, TheLoaderStaysEmptyAndTellsWhy) {
-  app::HeadlessSession session(dir_.path());
+  session::HeadlessSession session(dir_.path());
   std::vector<std::string> told;
   session.modules.on_errors = [&](const std::vector<std::string>& errors) {
     told.insert(told.end(), errors.begin(), errors.end());
@@ -87,7 +87,7 @@ TEST(CheckCommand, AFolderWithNoModuleFileIsOneProblem) {
   dir.write("Content/notes.txt", "module: notes\n");
   dir.folder("Content/more.yaml.d");
   std::ostringstream out;
-  EXPECT_EQ(app::check_module_folder(dir / "Content", out), 1);
+  EXPECT_EQ(check::check_module_folder(dir / "Content", out), 1);
   EXPECT_EQ(out.str(), (dir / "Content").string() + ": holds no module file (*.yaml)\n");
 }
 
@@ -103,7 +103,7 @@ TEST(FailedModuleReads, AreRememberedUntilTheFileChanges) {
   struct stat first {};
   ASSERT_EQ(::stat(file.c_str(), &first), 0);
 
-  app::HeadlessSession session(dir.path());
+  session::HeadlessSession session(dir.path());
   std::vector<std::string> told;
   session.modules.on_errors = [&](const std::vector<std::string>& errors) {
     told.insert(told.end(), errors.begin(), errors.end());

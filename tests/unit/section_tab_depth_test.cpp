@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/headless_session.h"
+#include "session/headless_session.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const std::filesystem::path kProgram = COURSE_BUILD_DIR;
 constexpr double kOddX = 357, kEvenX = 429, kFaceY = 20;
 
 // The tab drawn on top where the pointer is: the one a click would take.
-std::string top_tab(app::HeadlessSession& s, double x) {
+std::string top_tab(session::HeadlessSession& s, double x) {
   engine::Object* o = s.player.target_at(x, kFaceY);
   return o ? o->name : "(none)";
 }
@@ -33,7 +33,7 @@ TEST(SectionTabs, EveryStartScreenShowsTheFirstPairOnTop) {
   int lessons = 0;
   for (auto& entry : std::filesystem::directory_iterator(kProgram / "Content")) {
     std::string module = entry.path().stem().string();
-    app::HeadlessSession s(kProgram);
+    session::HeadlessSession s(kProgram);
     s.sound.set_virtual(2);
     ASSERT_TRUE(s.stage.show(module)) << module;
     engine::Object* root = s.stage.module_root();
@@ -64,7 +64,7 @@ TEST(SectionTabs, ThePairASlideShowsStandsAboveTabsItLeavesShown) {
       {"u_24_less_3_4_se_a_b", {"s4", "s19"}, {{"button_2", "button_4"}}},
   };
   for (auto& c : cases) {
-    app::HeadlessSession s(kProgram);
+    session::HeadlessSession s(kProgram);
     s.sound.set_virtual(2);
     ASSERT_TRUE(s.stage.show(c.module));
     engine::Object* root = s.stage.module_root();

@@ -1,4 +1,4 @@
-#include "app/sound_names.h"
+#include "tools/sound_names.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(SoundNames, CollectsEveryNameExactlyAsWritten) {
   ASSERT_TRUE(module);
   std::set<std::string> expected = {"snd/Theme Song.mp3", "snd/It's_a_dog.mp3", "snd/well done.mp3",
                                     "snd/Zero.mp3",       "../x.mp3",           "snd/sub/deep one.mp3"};
-  EXPECT_EQ(app::sound_names(*module), expected);
+  EXPECT_EQ(tools::sound_names(*module), expected);
 }
 
 TEST(SoundNames, RefusesNamesThatLeaveSndOrAreNoMp3) {
@@ -89,12 +89,12 @@ TEST(SoundNames, RefusesNamesThatLeaveSndOrAreNoMp3) {
       {std::string("snd/a\0b.mp3", 11), false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(app::stand_in_refusal(c.name).empty(), c.allowed) << "\"" << c.name << "\"";
+    EXPECT_EQ(tools::stand_in_refusal(c.name).empty(), c.allowed) << "\"" << c.name << "\"";
 }
 
 TEST(SoundNames, SpokenWordsComeFromTheBaseName) {
-  EXPECT_EQ(app::spoken_words("snd/It's_a_dog.mp3"), "It's a dog");
-  EXPECT_EQ(app::spoken_words("snd/sub/Good Morning_Tom.mp3"), "Good Morning Tom");
+  EXPECT_EQ(tools::spoken_words("snd/It's_a_dog.mp3"), "It's a dog");
+  EXPECT_EQ(tools::spoken_words("snd/sub/Good Morning_Tom.mp3"), "Good Morning Tom");
 }
 
 class StandInPlanTest : public ::testing::Test {
@@ -121,12 +121,12 @@ TEST_F(StandInPlanTest, ReadsContentAndLeavesPresentFilesAlone) {
 
   engine::KindRegistry kinds;
   runtime::register_runtime(kinds);
-  auto sounds = app::content_sound_names(root, kinds);
+  auto sounds = tools::content_sound_names(root, kinds);
   ASSERT_EQ(sounds.errors.size(), 1u);
   EXPECT_NE(sounds.errors[0].find("broken.yaml"), std::string::npos) << sounds.errors[0];
   EXPECT_EQ(sounds.names.size(), 6u);
 
-  auto plan = app::plan_stand_ins(root, sounds.names);
+  auto plan = tools::plan_stand_ins(root, sounds.names);
   EXPECT_EQ(std::set<std::string>(plan.to_make.begin(), plan.to_make.end()),
             (std::set<std::string>{"snd/Theme Song.mp3", "snd/It's_a_dog.mp3", "snd/well done.mp3",
                                    "snd/sub/deep one.mp3"}));
@@ -141,7 +141,7 @@ TEST_F(StandInPlanTest, ALinkedFolderOutOfSndTakesNoStandIn) {
   fs::create_directory_symlink(elsewhere, root / "snd" / "out");
   fs::create_symlink(root / "missing", root / "snd" / "dangling.mp3");
 
-  auto plan = app::plan_stand_ins(root, {"snd/out/x.mp3", "snd/dangling.mp3", "snd/fine.mp3"});
+  auto plan = tools::plan_stand_ins(root, {"snd/out/x.mp3", "snd/dangling.mp3", "snd/fine.mp3"});
   EXPECT_EQ(plan.to_make, std::vector<std::string>{"snd/fine.mp3"});
   EXPECT_EQ(plan.present, std::vector<std::string>{"snd/dangling.mp3"});  // a link is never replaced
   ASSERT_EQ(plan.skipped.size(), 1u);

@@ -1,7 +1,7 @@
 // A snapshot is the window's picture: the PNG that `snapshot` writes holds,
 // byte for byte, the pixels that a stage frame of the stage's size holds
 // after drawing the same pages one after another, as the window does.
-#include "app/stage_snapshot.h"
+#include "session/stage_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/headless_session.h"
+#include "session/headless_session.h"
 #include "draw/stage_frame.h"
 #include "tests/unit/hostile_files.h"
 
@@ -35,7 +35,7 @@ std::string first_difference(cairo_surface_t* a, cairo_surface_t* b) {
 }
 
 TEST(StageSnapshot, IsThePictureAWindowOfTheStagesSizeShows) {
-  app::HeadlessSession session(COURSE_BUILD_DIR);
+  session::HeadlessSession session(COURSE_BUILD_DIR);
   hostile::Folder out;
   // The window: one target kept up to date page after page.
   draw::ImageCache images(COURSE_BUILD_DIR);
@@ -62,7 +62,7 @@ TEST(StageSnapshot, IsThePictureAWindowOfTheStagesSizeShows) {
     frame.update(window.get(), paint);
 
     std::string path = (out / "stage.png").string(), error;
-    ASSERT_TRUE(app::write_stage_snapshot(session.player, path, COURSE_BUILD_DIR, error)) << error;
+    ASSERT_TRUE(session::write_stage_snapshot(session.player, path, COURSE_BUILD_DIR, error)) << error;
     Surface snapshot(cairo_image_surface_create_from_png(path.c_str()));
     ASSERT_EQ(cairo_surface_status(snapshot.get()), CAIRO_STATUS_SUCCESS);
     ASSERT_EQ(cairo_image_surface_get_width(snapshot.get()), 800);

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/folder_host.h"
+#include "session/folder_host.h"
 #include "engine/file_module_source.h"
 #include "engine/kinds.h"
 #include "engine/player.h"
 #include "engine/recording_sound.h"
 #include "shell/loader_clips.h"
 
-namespace app {
+namespace session {
 
 struct HeadlessSession {
   explicit HeadlessSession(const std::filesystem::path& root);
@@ -24,4 +24,4 @@ struct HeadlessSession {
   shell::ModuleStage stage;
 };
 
-}  // namespace app
+}  // namespace session

@@ -5,9 +5,9 @@
 
 #include "engine/player.h"
 
-namespace app {
+namespace session {
 
 bool write_stage_snapshot(const engine::Player& player, const std::string& png_path,
                           const std::filesystem::path& root, std::string& error);
 
-}  // namespace app
+}  // namespace session

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/sound_names.h"
+#include "tools/sound_names.h"
 #include "runtime/runtime.h"
 
 extern char** environ;
@@ -99,7 +99,7 @@ Outcome make_one(const fs::path& root, const std::string& name, const fs::path& 
   std::string tag = std::to_string(getpid()) + "-" + std::to_string(job);
   fs::path wav = scratch / (tag + ".wav");
   fs::path part = target.parent_path() / (".stand-in-" + tag + ".mp3.part");
-  std::string failure = run({"espeak-ng", "-v", "en", "-w", wav.string(), "--", app::spoken_words(name)});
+  std::string failure = run({"espeak-ng", "-v", "en", "-w", wav.string(), "--", tools::spoken_words(name)});
   if (failure.empty()) failure = run({"lame", "--quiet", wav.string(), part.string()});
   fs::remove(wav, ec);
   if (failure.empty() && !move_into_place(part, target)) {
@@ -127,9 +127,9 @@ int main(int argc, char** argv) {
   fs::path root = argv[1];
   engine::KindRegistry kinds;
   runtime::register_runtime(kinds);
-  app::ContentSounds sounds = app::content_sound_names(root, kinds);
+  tools::ContentSounds sounds = tools::content_sound_names(root, kinds);
   for (const auto& e : sounds.errors) say(e + " (its sounds are left out)");
-  app::StandInPlan plan = app::plan_stand_ins(root, sounds.names);
+  tools::StandInPlan plan = tools::plan_stand_ins(root, sounds.names);
   for (const auto& [name, why] : plan.skipped) say("skipped \"" + name + "\": " + why);
 
   size_t made = 0, present = plan.present.size(), failed = 0;

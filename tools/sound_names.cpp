@@ -1,4 +1,4 @@
-#include "app/sound_names.h"
+#include "tools/sound_names.h"
 
 #include <algorithm>
 #include <system_error>
@@ -6,7 +6,7 @@
 #include "engine/file_module_source.h"
 #include "engine/module_reader.h"
 
-namespace app {
+namespace tools {
 
 namespace {
 
@@ -126,4 +126,4 @@ StandInPlan plan_stand_ins(const fs::path& root, const std::set<std::string>& na
   return plan;
 }
 
-}  // namespace app
+}  // namespace tools

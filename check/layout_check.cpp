@@ -1,4 +1,4 @@
-#include "app/layout_check.h"
+#include "check/layout_check.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
-#include "app/drop_targets.h"
-#include "app/headless_session.h"
-#include "app/stage_layout.h"
+#include "check/drop_targets.h"
+#include "session/headless_session.h"
+#include "check/stage_layout.h"
 #include "engine/file_module_source.h"
 
-namespace app {
+namespace check {
 
 namespace {
 
@@ -179,7 +179,7 @@ class ModuleWalk {
     }
   }
 
-  HeadlessSession session_;
+  session::HeadlessSession session_;
   std::string module_;
   draw::InkMasks& ink_;
   std::vector<Seen> seen_;
@@ -237,4 +237,4 @@ int check_layout_folder(const std::filesystem::path& folder, std::ostream& out) 
   return faults;
 }
 
-}  // namespace app
+}  // namespace check

@@ -1,9 +1,9 @@
-#include "app/folder_host.h"
+#include "session/folder_host.h"
 
 #include "engine/file_module_source.h"
 #include "engine/program_files.h"
 
-namespace app {
+namespace session {
 
 void FolderHost::send(const std::string& command, const std::string& argument) {
   if (command == "fullscreen" && argument == "true") {
@@ -33,4 +33,4 @@ std::filesystem::path executable_folder() {
   return exe.parent_path();
 }
 
-}  // namespace app
+}  // namespace session

@@ -1,10 +1,10 @@
-#include "app/drop_targets.h"
+#include "check/drop_targets.h"
 
 #include <functional>
 #include <map>
 #include <set>
 
-namespace app {
+namespace check {
 
 namespace {
 
@@ -72,4 +72,4 @@ engine::Object* drop_target_of(const engine::Object& item) {
   return nullptr;
 }
 
-}  // namespace app
+}  // namespace check

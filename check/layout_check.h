@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <ostream>
 
-namespace app {
+namespace check {
 
 // The module files of `folder` (a program folder's Content); prints one line
 // per fault and returns their number.
 int check_layout_folder(const std::filesystem::path& folder, std::ostream& out);
 
-}  // namespace app
+}  // namespace check

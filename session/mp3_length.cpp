@@ -1,4 +1,4 @@
-#include "app/mp3_length.h"
+#include "session/mp3_length.h"
 
 #include <mpg123.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/program_files.h"
 
-namespace app {
+namespace session {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::optional<double> mp3_length_seconds(const std::string& path) {
   return static_cast<double>(samples) / static_cast<double>(rate);
 }
 
-}  // namespace app
+}  // namespace session

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
-namespace app {
+namespace check {
 
 // Prints one line per problem; returns the number of problems.
 int check_module_folder(const std::filesystem::path& folder, std::ostream& out);
@@ -12,4 +12,4 @@ int check_module_folder(const std::filesystem::path& folder, std::ostream& out);
 // check of the pages they draw (layout_check.h); the same count.
 int run_check(const std::filesystem::path& folder, bool layout, std::ostream& out);
 
-}  // namespace app
+}  // namespace check

@@ -1,15 +1,15 @@
-#include "app/check_command.h"
+#include "check/check_command.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/layout_check.h"
+#include "check/layout_check.h"
 #include "engine/file_module_source.h"
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
 #include "runtime/runtime.h"
 
-namespace app {
+namespace check {
 
 int check_module_folder(const std::filesystem::path& folder, std::ostream& out) {
   engine::KindRegistry kinds;
@@ -51,4 +51,4 @@ int run_check(const std::filesystem::path& folder, bool layout, std::ostream& ou
   return layout ? check_layout_folder(folder, out) : check_module_folder(folder, out);
 }
 
-}  // namespace app
+}  // namespace check

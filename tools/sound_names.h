@@ -10,7 +10,7 @@
 #include "engine/definition.h"
 #include "engine/kinds.h"
 
-namespace app {
+namespace tools {
 
 // Every sound file `module` names: the play_sound steps of every class's frame
 // scripts and handlers (inside if and switch steps too) and every class's
@@ -42,4 +42,4 @@ struct StandInPlan {
 // Sorts `names` into what to make under `root`, what is there, what is refused.
 StandInPlan plan_stand_ins(const std::filesystem::path& root, const std::set<std::string>& names);
 
-}  // namespace app
+}  // namespace tools

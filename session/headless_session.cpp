@@ -1,10 +1,10 @@
-#include "app/headless_session.h"
+#include "session/headless_session.h"
 
-#include "app/mp3_length.h"
+#include "session/mp3_length.h"
 #include "engine/program_files.h"
 #include "runtime/runtime.h"
 
-namespace app {
+namespace session {
 
 HeadlessSession::HeadlessSession(const std::filesystem::path& root)
     : host(root),
@@ -18,4 +18,4 @@ HeadlessSession::HeadlessSession(const std::filesystem::path& root)
   runtime::register_runtime(kinds);
 }
 
-}  // namespace app
+}  // namespace session

@@ -1,4 +1,4 @@
-#include "app/stage_snapshot.h"
+#include "session/stage_snapshot.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 #include "draw/png_snapshot.h"
 
-namespace app {
+namespace session {
 
 namespace {
 
@@ -44,4 +44,4 @@ bool write_stage_snapshot(const engine::Player& player, const std::string& png_p
   return ok;
 }
 
-}  // namespace app
+}  // namespace session

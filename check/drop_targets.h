@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/object.h"
 
-namespace app {
+namespace check {
 
 // The object the item's release handler tests it against (a hit test of the
 // item), or, where the test names a field of its owner ("$chosen"), the
@@ -11,4 +11,4 @@ namespace app {
 // when the item starts no drag or its handlers name no target.
 engine::Object* drop_target_of(const engine::Object& item);
 
-}  // namespace app
+}  // namespace check

@@ -27,7 +27,7 @@
 #include "draw/ink_mask.h"
 #include "engine/object.h"
 
-namespace app {
+namespace check {
 
 // Tolerances: a control or mark may touch a text in at most this many ink
 // pixels, where every letter stays readable; a text's ink may pass the
@@ -51,4 +51,4 @@ std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::In
 // Whether the class is a mark in the sense above.
 bool is_mark_class(const engine::ClassDef& def);
 
-}  // namespace app
+}  // namespace check

@@ -1,4 +1,4 @@
-#include "app/stage_layout.h"
+#include "check/stage_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-namespace app {
+namespace check {
 
 namespace {
 
@@ -254,4 +254,4 @@ std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::In
   return faults;
 }
 
-}  // namespace app
+}  // namespace check

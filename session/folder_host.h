@@ -8,7 +8,7 @@
 
 #include "engine/host.h"
 
-namespace app {
+namespace session {
 
 class FolderHost : public engine::Host {
  public:
@@ -30,4 +30,4 @@ class FolderHost : public engine::Host {
 // The folder of the running executable.
 std::filesystem::path executable_folder();
 
-}  // namespace app
+}  // namespace session
