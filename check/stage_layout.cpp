@@ -57,7 +57,7 @@ Drawing drawing_of(const engine::Object& root) {
       d.panel.push_back(shape.type == engine::ShapeType::Text ? panel_of(shape, rects) : nullptr);
       if (shape.type == engine::ShapeType::Rect && !shape.bounds().empty()) rects.push_back(&shape);
     }
-    for (auto& stroke : o.layer) {
+    for (auto& stroke : o.layer.kept()) {
       d.items.push_back({nullptr, &stroke, at.x, at.y});
       d.owner.push_back(me);
       d.panel.push_back(nullptr);

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "draw/cairo_canvas.h"
+#include "session/headless_session.h"
+#include "shell/module_list.h"
 #include "tests/unit/test_player.h"
 
 namespace {
@@ -240,7 +243,88 @@ TEST(StageFrame, ScriptedWalkEqualsAFullRedrawAndCountsEveryChange) {
   for (int i = 0; i < 5; ++i) step("trace", [&] { t.player.pointer_move(pad.x + i, pad.y + i); });
   step("pen up", [&] { t.player.pointer_up(pad.x + 4, pad.y + 4); });
   for (int i = 0; i < 14; ++i) step("tick", [&] { t.tick(); });
-  EXPECT_EQ(t.at("pad").layer.size(), 5u);
+  EXPECT_EQ(t.at("pad").layer.revision(), 5u);
 }
+
+}  // namespace
+
+namespace {
+
+// The stage drawn in one untiled pass, as a plain canvas draws it.
+void draw_untiled(cairo_surface_t* target, draw::ImageCache& images, draw::TextLayoutCache& texts,
+                  const std::function<void(engine::Canvas&)>& paint) {
+  cairo_t* cr = cairo_create(target);
+  draw::StageTransform t = draw::letterbox(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+  draw::paint_stage_background(cr, t);
+  {
+    draw::CairoCanvas canvas(cr, t, images, texts);
+    paint(canvas);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+}
+
+// The first pixel, as "x,y", where two targets of one size differ.
+std::string first_difference(cairo_surface_t* a, cairo_surface_t* b) {
+  int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  int stride = cairo_image_surface_get_stride(a);
+  const unsigned char* pa = cairo_image_surface_get_data(a);
+  const unsigned char* pb = cairo_image_surface_get_data(b);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (std::memcmp(pa + y * stride + 4 * x, pb + y * stride + 4 * x, 3) != 0)
+        return std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
+
+// The course's own pages: the start screen and slide 1 of every module,
+// drawn by a window kept up to date through partial updates (page after
+// page, tick after tick), by a fresh stage frame, and in one untiled pass,
+// are one picture. The modules are shared out among a few runs of the test.
+constexpr int kShares = 6;
+
+class CoursePages : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoursePages, PartialTiledAndUntiledDrawingAgree) {
+  constexpr int kW = 1280, kH = 720;  // a letterboxed stage at a scale that is no whole number
+  session::HeadlessSession session(COURSE_BUILD_DIR);
+  session.sound.set_virtual(2);
+  draw::ImageCache images(COURSE_BUILD_DIR);
+  draw::TextLayoutCache texts;
+  draw::StageFrame window(images, texts);
+  Surface kept = make_surface(kW, kH), tiled = make_surface(kW, kH), untiled = make_surface(kW, kH);
+  auto paint = [&](engine::Canvas& c) { session.player.draw(c); };
+  auto compare = [&](const std::string& page) {
+    draw::StageFrame fresh(images, texts);
+    fresh.update(tiled.get(), paint);
+    draw_untiled(untiled.get(), images, texts, paint);
+    EXPECT_EQ(first_difference(tiled.get(), untiled.get()), "") << page << ": tiled against untiled";
+    EXPECT_EQ(first_difference(kept.get(), untiled.get()), "") << page << ": partial updates against untiled";
+  };
+  const auto& rows = shell::module_list();
+  int pages = 0;
+  for (size_t i = GetParam(); i < rows.size(); i += kShares) {
+    const std::string& module = rows[i].module;
+    ASSERT_TRUE(session.stage.show(module)) << module;
+    window.update(kept.get(), paint);
+    for (int tick = 0; tick < 12; ++tick) {
+      session.player.tick();
+      window.update(kept.get(), paint);
+    }
+    compare(module + ", start screen");
+    ++pages;
+    engine::Object* root = session.stage.module_root();
+    if (!root || !session.player.jump(*root, "s1", true)) continue;  // a module of one page
+    for (int tick = 0; tick < 12; ++tick) {
+      session.player.tick();
+      window.update(kept.get(), paint);
+    }
+    compare(module + ", slide 1");
+    ++pages;
+  }
+  EXPECT_GT(pages, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, CoursePages, ::testing::Range(0, kShares));
 
 }  // namespace
