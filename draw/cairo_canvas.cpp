@@ -370,7 +370,7 @@ void CairoCanvas::draw_layer(const engine::DrawingLayer& layer) {
     if (!own_layers_) own_layers_ = std::make_unique<LayerPixels>();
     layers_ = own_layers_.get();
   }
-  layers_->draw(cr_, layer);
+  layers_->draw(cr_, layer, layers_only_);
 }
 
 void CairoCanvas::draw_layer_at(const cairo_matrix_t& transform, const engine::DrawingLayer& layer) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "draw/layer_pixels.h"
 #include "engine/canvas.h"
@@ -156,6 +157,9 @@ class CairoCanvas : public engine::Canvas {
   void draw_shape_at(const cairo_matrix_t& transform, const engine::Shape& shape);
   void draw_stroke_at(const cairo_matrix_t& transform, const engine::Stroke& stroke);
   void draw_layer_at(const cairo_matrix_t& transform, const engine::DrawingLayer& layer);
+  // From here on drawing layers are laid only over these pixels (of the
+  // target) with the rest left as it is; null for all.
+  void lay_layers_only_over(const std::vector<LayerPixels::Box>* boxes) { layers_only_ = boxes; }
 
  private:
   void draw_rect(const engine::Shape& s);
@@ -173,6 +177,7 @@ class CairoCanvas : public engine::Canvas {
   TextLayoutCache& texts_;
   LayerPixels* layers_;
   std::unique_ptr<LayerPixels> own_layers_;  // made when a layer is drawn with none given
+  const std::vector<LayerPixels::Box>* layers_only_ = nullptr;
   bool visible_;  // false when the target is too small to show the stage
   int depth_ = 0;
 };

@@ -285,13 +285,19 @@ StageFrame::~StageFrame() {
   drop(scratch_);
 }
 
-void StageFrame::draw_items(cairo_surface_t* on, const StageTransform& t, bool all) {
+// Every item, or with `marked` those touching a marked tile, whole; but a
+// drawing layer, being laid pixel on pixel, only over the marked tiles.
+void StageFrame::draw_items(cairo_surface_t* on, const StageTransform& t, const std::vector<PixelRect>* marked) {
   cairo_t* cr = cairo_create(on);
-  if (all) paint_stage_background(cr, t);
+  if (!marked) paint_stage_background(cr, t);
+  std::vector<LayerPixels::Box> only;
+  if (marked)
+    for (const PixelRect& r : *marked) only.push_back({r.x, r.y, r.w, r.h});
   {
     CairoCanvas canvas(cr, t, images_, texts_, &layers_);
+    if (marked) canvas.lay_layers_only_over(&only);
     for (const Item& it : items_) {
-      if (!all && !touches_marked(it)) continue;
+      if (marked && !touches_marked(it)) continue;
       if (it.shape) canvas.draw_shape_at(it.transform, *it.shape);
       else if (it.layer) canvas.draw_layer_at(it.transform, *it.layer);
       else canvas.draw_stroke_at(it.transform, it.stroke);
@@ -316,7 +322,7 @@ void StageFrame::redraw_marked(cairo_surface_t* target, const StageTransform& t,
         cairo_surface_status(scratch_) != CAIRO_STATUS_SUCCESS) {
       drop(background_);
       drop(scratch_);
-      draw_items(target, t, true);  // no room to spare: everything, straight into the target
+      draw_items(target, t, nullptr);  // no room to spare: everything, straight into the target
       return;
     }
     cairo_t* cr = cairo_create(background_);
@@ -325,7 +331,7 @@ void StageFrame::redraw_marked(cairo_surface_t* target, const StageTransform& t,
     cairo_surface_flush(background_);
   }
   copy_pixels(background_, scratch_, runs);
-  draw_items(scratch_, t, false);
+  draw_items(scratch_, t, &runs);
   copy_pixels(scratch_, target, runs);
 }
 
@@ -358,7 +364,7 @@ std::vector<PixelRect> StageFrame::update(cairo_surface_t* target, const std::fu
   }
   cairo_destroy(cr);
   if (full) {
-    draw_items(target, t, true);
+    draw_items(target, t, nullptr);
   } else if (!changed.empty()) {
     redraw_marked(target, t, changed);
   }

@@ -79,7 +79,7 @@ class StageFrame {
   bool touches_marked(const Item& item) const;
   // Draws the background and the items recorded, all or those touching a
   // marked tile, unclipped.
-  void draw_items(cairo_surface_t* on, const StageTransform& t, bool all);
+  void draw_items(cairo_surface_t* on, const StageTransform& t, const std::vector<PixelRect>* marked);
   void redraw_marked(cairo_surface_t* target, const StageTransform& t, const std::vector<PixelRect>& runs);
 
   ImageCache& images_;

@@ -26,9 +26,12 @@ void DrawingLayer::add(const Stroke& stroke) {
   bounds_ = bounds_.united(stroke_box(stroke));
   kept_.push_back(stroke);
   if (kept_.size() <= kKept) return;
-  flat_.paint(std::span<const Stroke>(kept_).first(kFlattened));
-  kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(kFlattened));
-  first_kept_ += kFlattened;
+  for (int i = 0; i < 2 && next_painted_ < kBatch; ++i) next_.paint(std::span<const Stroke>(kept_).subspan(next_painted_++, 1));
+  if (next_painted_ < kBatch) return;
+  flat_ = next_;
+  kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(kBatch));
+  first_kept_ += kBatch;
+  next_painted_ = 0;
 }
 
 void Canvas::draw_layer(const DrawingLayer& layer) {

@@ -6,11 +6,14 @@
 // its id stays the same for the layer's whole life (a fresh placement makes
 // a fresh layer with a fresh id).
 //
-// Memory stays bounded: past kKept segments the oldest kFlattened are
-// flattened into the layer's own pixels (see flat_strokes.h) and dropped
-// from the list, so a layer holds at most kKept segments and one picture of
-// the older ones, whatever has been drawn. Drawing the layer means drawing
-// its flattened pixels, then its kept segments over them.
+// Memory stays bounded: past kKept segments the oldest are flattened into
+// the layer's own pixels (see flat_strokes.h), kBatch at a time, and dropped
+// from the list, so a layer holds at most kKept + kBatch / 2 segments and
+// two pictures of the older ones (the one shown and the one being painted),
+// whatever has been drawn. The painting is spread out, two old segments
+// for each new one, so no step waits for a whole batch. The first segment
+// kept is always a whole number of batches in. Drawing the layer means
+// drawing its flattened pixels, then its kept segments over them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +28,8 @@ namespace engine {
 
 class DrawingLayer {
  public:
-  static constexpr std::size_t kKept = std::size_t{1} << 16;
-  static constexpr std::size_t kFlattened = kKept / 2;
+  static constexpr std::size_t kKept = std::size_t{1} << 15;
+  static constexpr std::size_t kBatch = std::size_t{1} << 14;
 
   DrawingLayer();
 
@@ -51,6 +54,8 @@ class DrawingLayer {
   std::uint64_t first_kept_ = 0;
   std::vector<Stroke> kept_;
   FlatStrokes flat_;
+  FlatStrokes next_;              // flat_ with the next batch being painted in
+  std::size_t next_painted_ = 0;  // of the next batch, painted into next_
   Rect bounds_{};
 };
 

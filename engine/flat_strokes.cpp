@@ -21,6 +21,12 @@ struct Span {
   Span meet(Span o) const { return {std::max(lo, o.lo), std::min(hi, o.hi)}; }
 };
 
+// v / 255, rounded, for v up to 255 * 255.
+inline std::uint32_t div255(std::uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
+
 // The x for which a * x + b lies in [lo, hi].
 Span solve(double a, double b, double lo, double hi) {
   if (std::abs(a) < 1e-12) return b >= lo && b <= hi ? Span{-INFINITY, INFINITY} : Span{};
@@ -74,8 +80,8 @@ void FlatStrokes::paint_one(const Stroke& s) {
 
   const double vx = bx - ax, vy = by - ay, length = std::hypot(vx, vy);
   const double ux = length > 0 ? vx / length : 0, uy = length > 0 ? vy / length : 0;
-  const float red = static_cast<float>((s.color >> 24) & 0xFF), green = static_cast<float>((s.color >> 16) & 0xFF),
-              blue = static_cast<float>((s.color >> 8) & 0xFF);
+  const std::uint32_t red = (s.color >> 24) & 0xFF, green = (s.color >> 16) & 0xFF, blue = (s.color >> 8) & 0xFF;
+  const double reach2 = reach * reach, inner = std::max(0.0, r - 0.5), inner2 = inner * inner;
   const int j0 = std::max(y0_, static_cast<int>(std::floor(ly))), j1 = std::min(y0_ + h_, static_cast<int>(std::ceil(hy)));
   for (int j = j0; j < j1; ++j) {
     const double yc = j + 0.5;
@@ -101,17 +107,15 @@ void FlatStrokes::paint_one(const Stroke& s) {
     std::uint32_t* line = pixels_.data() + static_cast<ptrdiff_t>(j - y0_) * w_ - x0_;
     for (int i = i0; i < i1; ++i) {
       const double xc = i + 0.5;
-      double t = length > 0 ? std::clamp((xc - ax) * ux + (yc - ay) * uy, 0.0, length) : 0;
-      double d = std::hypot(xc - (ax + t * ux), yc - (ay + t * uy));
-      double coverage = std::clamp(r + 0.5 - d, 0.0, 1.0);
-      if (coverage <= 0) continue;
-      const float a = static_cast<float>(strength * coverage), keep = 1 - a;
+      const double t = std::clamp((xc - ax) * ux + (yc - ay) * uy, 0.0, length);
+      const double dx = xc - (ax + t * ux), dy = yc - (ay + t * uy), d2 = dx * dx + dy * dy;
+      if (d2 >= reach2) continue;
+      const double coverage = d2 <= inner2 ? 1.0 : std::min(1.0, reach - std::sqrt(d2));
+      const std::uint32_t a = static_cast<std::uint32_t>(strength * coverage * 255 + 0.5), keep = 255 - a;
+      if (a == 0) continue;
       const std::uint32_t p = line[i];
-      auto mix = [&](float src, int shift) {
-        return static_cast<std::uint32_t>(std::lround(src * a + static_cast<float>((p >> shift) & 0xFF) * keep));
-      };
-      line[i] = std::min<std::uint32_t>(mix(255, 24), 255) << 24 | std::min<std::uint32_t>(mix(red, 16), 255) << 16 |
-                std::min<std::uint32_t>(mix(green, 8), 255) << 8 | std::min<std::uint32_t>(mix(blue, 0), 255);
+      auto mix = [&](std::uint32_t src, int shift) { return div255(src * a + ((p >> shift) & 0xFF) * keep) << shift; };
+      line[i] = mix(255, 24) | mix(red, 16) | mix(green, 8) | mix(blue, 0);
     }
   }
 }

@@ -21,7 +21,7 @@ namespace engine {
 class FlatStrokes {
  public:
   static constexpr int kPixelsPerUnit = 2;
-  static constexpr double kReach = 400;
+  static constexpr double kReach = 200;
 
   void paint(std::span<const Stroke> strokes);
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -56,6 +57,8 @@ class Window {
   }
   int tiles_drawn() const { return frame_.tiles_drawn(); }
   int tiles() const { return frame_.tiles(); }
+  std::uint64_t segments_painted() const { return frame_.layer_segments_painted(); }
+  cairo_surface_t* target() const { return target_.get(); }
 
  private:
   int w_, h_;
@@ -64,6 +67,33 @@ class Window {
   draw::TextLayoutCache texts_;
   draw::StageFrame frame_{images_, texts_};
 };
+
+// The stage drawn in one untiled pass, as a plain canvas draws it.
+void draw_untiled(cairo_surface_t* target, draw::ImageCache& images, draw::TextLayoutCache& texts,
+                  const std::function<void(engine::Canvas&)>& paint) {
+  cairo_t* cr = cairo_create(target);
+  draw::StageTransform t = draw::letterbox(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+  draw::paint_stage_background(cr, t);
+  {
+    draw::CairoCanvas canvas(cr, t, images, texts);
+    paint(canvas);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+}
+
+// The first pixel, as "x,y", where two targets of one size differ.
+std::string first_difference(cairo_surface_t* a, cairo_surface_t* b) {
+  int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  int stride = cairo_image_surface_get_stride(a);
+  const unsigned char* pa = cairo_image_surface_get_data(a);
+  const unsigned char* pb = cairo_image_surface_get_data(b);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (std::memcmp(pa + y * stride + 4 * x, pb + y * stride + 4 * x, 3) != 0)
+        return std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
 
 // A page of pieces, each a shape under a translation, drawn in order.
 struct Piece {
@@ -144,6 +174,70 @@ TEST(StageFrame, KeptUpToDateTileByTileItEqualsAFullRedraw) {
     EXPECT_TRUE(window.update(paint).empty()) << "nothing changed";
     EXPECT_EQ(window.tiles_drawn(), 0);
   }
+}
+
+// A drawing layer between shapes, drawn on a segment a frame and then in
+// great runs past the bound where it flattens its oldest segments: each
+// segment is painted once, a frame adding one redraws a few tiles, and the
+// window equals both a fresh stage frame and an untiled pass throughout,
+// at the window's size and after a resize.
+TEST(StageFrame, ADrawingLayerPaintsEachSegmentOnceAndDrawsAsAFreshOne) {
+  engine::DrawingLayer layer;
+  engine::Shape paper, card;
+  paper.x = 20, paper.y = 20, paper.w = 760, paper.h = 560, paper.fill = 0xEEF5FBFF, paper.stroke = 0x2F6FB5FF;
+  paper.stroke_width = 3, paper.radius = 12;
+  card.x = 300, card.y = 200, card.w = 200, card.h = 120, card.fill = 0xFFFFFFC0, card.stroke = 0x333333FF;
+  auto paint = [&](engine::Canvas& c) {
+    c.draw_shape(paper);
+    c.push_translate(10.5, 7.25);
+    c.draw_layer(layer);
+    c.pop();
+    c.draw_shape(card);
+  };
+  long n = 0;
+  auto scribble = [&](long count) {
+    for (long end = n + count; n < end; ++n) {
+      double x = 390 + 380 * std::sin(n * 0.0071), y = 300 + 290 * std::sin(n * 0.0113 + 0.5);
+      layer.add({x, y, x + 3 * std::cos(n * 0.3), y + 3 * std::sin(n * 0.3), 1.0 + n % 5, n % 7 ? 0xCC2222FFu : 0x2244CC80u});
+    }
+  };
+  auto agrees = [&](Window& window, int w, int h) {
+    EXPECT_EQ(window.differs_from_full_redraw(paint), 0);
+    draw::ImageCache images("");
+    draw::TextLayoutCache texts;
+    Surface untiled = make_surface(w, h);
+    draw_untiled(untiled.get(), images, texts, paint);
+    EXPECT_EQ(first_difference(window.target(), untiled.get()), "");
+  };
+
+  Window window(1001, 777);
+  layer.add({0, 0, 780, 580, 1, 0x333333FF});  // the layer's box as large as it grows
+  window.update(paint);
+  for (int i = 0; i < 12; ++i) {
+    scribble(1);
+    std::uint64_t before = window.segments_painted();
+    window.update(paint);
+    EXPECT_EQ(window.segments_painted() - before, 1u);
+    EXPECT_LE(window.tiles_drawn(), 4);
+  }
+  agrees(window, 1001, 777);
+  layer.add({700, 590, 790, 640, 8, 0x118811FF});  // across the stage's edge into the bar
+  window.update(paint);
+  agrees(window, 1001, 777);
+
+  while (layer.first_kept() < 2 * engine::DrawingLayer::kBatch) {
+    scribble(7001);
+    window.update(paint);
+  }
+  agrees(window, 1001, 777);
+  scribble(1);
+  window.update(paint);
+  EXPECT_LE(window.tiles_drawn(), 4) << "after flattening, a segment still redraws a few tiles";
+  agrees(window, 1001, 777);
+
+  Window resized(640, 480);
+  resized.update(paint);
+  agrees(resized, 640, 480);
 }
 
 const char* kCourseModule = R"(
@@ -249,33 +343,6 @@ TEST(StageFrame, ScriptedWalkEqualsAFullRedrawAndCountsEveryChange) {
 }  // namespace
 
 namespace {
-
-// The stage drawn in one untiled pass, as a plain canvas draws it.
-void draw_untiled(cairo_surface_t* target, draw::ImageCache& images, draw::TextLayoutCache& texts,
-                  const std::function<void(engine::Canvas&)>& paint) {
-  cairo_t* cr = cairo_create(target);
-  draw::StageTransform t = draw::letterbox(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
-  draw::paint_stage_background(cr, t);
-  {
-    draw::CairoCanvas canvas(cr, t, images, texts);
-    paint(canvas);
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
-}
-
-// The first pixel, as "x,y", where two targets of one size differ.
-std::string first_difference(cairo_surface_t* a, cairo_surface_t* b) {
-  int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-  int stride = cairo_image_surface_get_stride(a);
-  const unsigned char* pa = cairo_image_surface_get_data(a);
-  const unsigned char* pb = cairo_image_surface_get_data(b);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (std::memcmp(pa + y * stride + 4 * x, pb + y * stride + 4 * x, 3) != 0)
-        return std::to_string(x) + "," + std::to_string(y);
-  return "";
-}
 
 // The course's own pages: the start screen and slide 1 of every module,
 // drawn by a window kept up to date through partial updates (page after
