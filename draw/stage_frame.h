@@ -2,13 +2,20 @@
 //
 // Each update records what the engine draws once (every shape, line and
 // drawing layer, with the transform it is drawn under and the box of pixels
-// it may touch), compares it with what the previous update drew, and marks
-// the tiles of the target that a shape which came, went or changed touches,
-// before or after; of a drawing layer that only grew, the tiles its new
-// segments touch. Then it draws, in one pass over the recording, every item
-// that touches a marked tile, clipped to the union of the marked tiles. A
-// pixel is drawn the same whatever else is clipped away, so a target kept up
-// to date this way holds the very pixels one untiled pass would give.
+// it may touch, all its ink), compares it with what the previous update
+// drew, and marks the tiles of the target that a shape which came, went or
+// changed touches, before or after; of a drawing layer that only grew, the
+// tiles its new segments touch. Then it draws, in one pass over the
+// recording, every item that touches a marked tile.
+//
+// A full update draws straight into the target, as one untiled pass would.
+// Cairo smooths an edge differently where a clip or the end of a surface
+// cuts a shape, so a partial update clips nothing: it draws the items that
+// touch marked tiles whole, into a scratch image the size of the target
+// whose marked tiles hold the bare stage, and copies the marked tiles into
+// the target. Every pixel of a marked tile is thus drawn by the very
+// operations of an untiled pass, and a target kept up to date this way
+// holds the very pixels one untiled pass gives.
 #pragma once
 #include <cairo.h>
 
@@ -69,6 +76,8 @@ class StageFrame {
       return key == o.key && (layer || (x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1));
     }
   };
+  // What the last update drew, in painting order.
+  const std::vector<Item>& drawn() const { return drawn_; }
 
  private:
   void record(cairo_t* cr, const StageTransform& t, const std::function<void(engine::Canvas&)>& paint);

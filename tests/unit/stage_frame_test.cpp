@@ -344,10 +344,43 @@ TEST(StageFrame, ScriptedWalkEqualsAFullRedrawAndCountsEveryChange) {
 
 namespace {
 
+// Where an item recorded by a stage frame inks a pixel outside its box, as
+// "x,y" in the target; empty when it keeps to its box. The item is drawn
+// alone, moved by whole pixels onto a surface around its box.
+std::string ink_outside_box(const draw::StageFrame::Item& item, const draw::StageTransform& t, draw::ImageCache& images,
+                            draw::TextLayoutCache& texts) {
+  constexpr int kAround = 24;
+  const int x = item.x0 - kAround, y = item.y0 - kAround;
+  const int w = item.x1 - item.x0 + 2 * kAround, h = item.y1 - item.y0 + 2 * kAround;
+  Surface alone(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_t* cr = cairo_create(alone.get());
+  {
+    draw::CairoCanvas canvas(cr, draw::StageTransform{t.scale, t.offset_x - x, t.offset_y - y}, images, texts);
+    cairo_matrix_t m = item.transform;
+    m.x0 -= x, m.y0 -= y;
+    if (item.shape) canvas.draw_shape_at(m, *item.shape);
+    else if (item.layer) canvas.draw_layer_at(m, *item.layer);
+    else canvas.draw_stroke_at(m, item.stroke);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(alone.get());
+  const unsigned char* p = cairo_image_surface_get_data(alone.get());
+  const int stride = cairo_image_surface_get_stride(alone.get());
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      bool inside = i >= kAround && j >= kAround && i < w - kAround && j < h - kAround;
+      std::uint32_t pixel;
+      std::memcpy(&pixel, p + j * stride + 4 * i, 4);
+      if (!inside && pixel >> 24) return std::to_string(x + i) + "," + std::to_string(y + j);
+    }
+  return "";
+}
+
 // The course's own pages: the start screen and slide 1 of every module,
 // drawn by a window kept up to date through partial updates (page after
 // page, tick after tick), by a fresh stage frame, and in one untiled pass,
-// are one picture. The modules are shared out among a few runs of the test.
+// are one picture; and each item the frame records inks nothing outside its
+// box. The modules are shared out among a few runs of the test.
 constexpr int kShares = 6;
 
 class CoursePages : public ::testing::TestWithParam<int> {};
@@ -367,6 +400,9 @@ TEST_P(CoursePages, PartialTiledAndUntiledDrawingAgree) {
     draw_untiled(untiled.get(), images, texts, paint);
     EXPECT_EQ(first_difference(tiled.get(), untiled.get()), "") << page << ": tiled against untiled";
     EXPECT_EQ(first_difference(kept.get(), untiled.get()), "") << page << ": partial updates against untiled";
+    draw::StageTransform t = draw::letterbox(kW, kH);
+    for (const auto& item : fresh.drawn())
+      ASSERT_EQ(ink_outside_box(item, t, images, texts), "") << page << ": " << (item.shape ? item.shape->text : "");
   };
   const auto& rows = shell::module_list();
   int pages = 0;
