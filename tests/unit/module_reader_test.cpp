@@ -106,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"    picture:\n      - {text: a, box: [0, 0, 9, 9], size: -30}\n", 6, "size must be from 1 to 1000"},
         BadCase{"    picture:\n      - {rect: [0, 0, 9, 9], width: 1e9}\n", 6, "width must be from 0 to 1000"},
         BadCase{"    picture:\n      - {rect: [1e308, 0, 9, 9]}\n", 6, "x must be from -100000 to 100000"},
-        BadCase{"    place: [{name: a, class: main, at: [1e308, -1e308]}]\n", 5, "x must be from -100000"}),
+        BadCase{"    place: [{name: a, class: main, at: [1e308, -1e308]}]\n", 5, "x must be from -100000"},
+        // Steps' positions keep the same bound; other numbers do not.
+        BadCase{"    scripts: {1: [{set_position: {x: 1e300}}]}\n", 5, "a position must be from -100000 to 100000"},
+        BadCase{"    scripts: {1: [{set_position: {y: -100001}}]}\n", 5, "a position must be from -100000"},
+        BadCase{"    scripts: {1: [{line_to: {x: 0, y: 1e300}}]}\n", 5, "a position must be from -100000"},
+        BadCase{"    scripts: {1: [{set: {field: n, number: 1e300}}, {set_position: {x: 1e300}}]}\n", 5,
+                "a position must be"}),
     case_names::by_field(&BadCase::body));
 
 // Lines are the lines an editor shows: U+2028, U+2029 and U+0085 inside
