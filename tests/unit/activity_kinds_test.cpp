@@ -62,6 +62,8 @@ TEST(ActivityKinds, BadParametersAreErrors) {
       {"    kind: tracing_pad\n    box: [0, 0, 100]\n", "box must be [x, y, w, h]"},
       {"    kind: tracing_pad\n    box: [0, 0, 100, 50]\n    size: [100, 50]\n", "box or size, not both"},
       {"    kind: tracing_pad\n    box: [0, 0, 0, 50]\n", "width and height above 0"},
+      {"    kind: tracing_pad\n    box: [0, 0, 1e300, 50]\n", "box w must be from -100000 to 100000"},
+      {"    kind: tracing_pad\n    box: [-1e300, 0, 10, 50]\n", "box x must be from -100000 to 100000"},
   };
   for (const Case& c : cases) {
     std::string error = first_error(c.entry);

@@ -39,6 +39,8 @@ TEST(LessonKind, BadParametersAreErrorsAtTheirLines) {
       {"    slides:\n      - {entry: 8}\n", "the last slide needs its stop"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    labels: {s2: 9}\n", "label \"s2\" is the timeline's own"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    tabs: {form: three}\n", "tabs form must be two, four or six"},
+      {"    skeleton: T2\n    slides: [{}, {}]\n    tabs: {wiring_marks: {button_1: 1e300}}\n",
+       "m.yaml:8: tab height must be from -100000 to 100000"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    handlers: {nxt_btn_click: [stop]}\n",
        "handler nxt_btn_click is the lesson timeline's own"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    steps: {99: [stop]}\n", "steps frame outside the timeline"},
