@@ -37,7 +37,7 @@ Shape read_shape(const yaml::Node& n, NodeBudget& budget) {
   if (polygon) s.type = ShapeType::Polygon, points(polygon.node()), ++kinds;
   if (line) s.type = ShapeType::Line, points(line.node()), ++kinds;
   if (text) s.type = ShapeType::Text, s.text = text.text(), box(box_value.node()), ++kinds;
-  if (image) s.type = ShapeType::Image, s.text = image.text(), box(box_value.node()), ++kinds;
+  if (image) s.type = ShapeType::Image, s.file = image.text(), box(box_value.node()), ++kinds;
   if (kinds != 1) throw ReadError(line_of(n), "a shape is one of rect, ellipse, polygon, line, text, image");
   if (box_value && s.type != ShapeType::Text && s.type != ShapeType::Image)
     throw ReadError(line_of(box_value.node()), "only text and images have a box");
