@@ -75,12 +75,12 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
 
 Script StepReading::script(const yaml::Node& node) const { return parse_script(node, nesting_ + 1, budget_); }
 
-NumberSource read_number(const yaml::Node& n) {
+NumberSource read_number(const yaml::Node& n, const std::string& what) {
   NumberSource src;
   if (n.IsScalar()) {
     if (n.Scalar() == "mouse_x") src.kind = NumberSource::Kind::MouseX;
     else if (n.Scalar() == "mouse_y") src.kind = NumberSource::Kind::MouseY;
-    else src.value = number_of(n, "a number");
+    else src.value = number_of(n, what);
     return src;
   }
   EntryReader e(n, "a number");

@@ -25,8 +25,8 @@ class StepReading {
 };
 
 // A number a step reads: a literal, mouse_x, mouse_y, {field: F},
-// {x_of: PATH} or {y_of: PATH}.
-NumberSource read_number(const yaml::Node& n);
+// {x_of: PATH} or {y_of: PATH}; `what` names a literal in its errors.
+NumberSource read_number(const yaml::Node& n, const std::string& what = "a number");
 
 // The object a step addresses by the value of its word: a path, or self
 // when the value is empty; "<word> target must be a text" otherwise.

@@ -39,4 +39,10 @@ Step read_self() {
 // The object the step addresses.
 inline void path_names(const Step& s, StepNames& out) { out.path(s.path, s.line); }
 
+// A position a step gives as a literal keeps the bound of every coordinate
+// a module gives; `key` is where it is written.
+std::optional<StepFault> position_fault(const std::optional<NumberSource>& n, const char* key);
+// How a literal position is named in the errors of its reading.
+inline constexpr const char* kPositionLiteral = "a position";
+
 }  // namespace engine

@@ -45,8 +45,8 @@ Step read_pen(const yaml::Node& n, const StepReading&) {
   Step s = step_on(op, on.text_or(""));
   if (!x || !y) return s;
   StepExtras& pen = s.edit_extras();
-  pen.x = read_number(x.node());
-  pen.y = read_number(y.node());
+  pen.x = read_number(x.node(), kPositionLiteral);
+  pen.y = read_number(y.node(), kPositionLiteral);
   pen.width = width.number_or(pen.width, -1e300, 1e300);
   pen.color = color.colour_or(pen.color);
   return s;
@@ -56,6 +56,8 @@ template <Op op>
 std::optional<StepFault> check_pen(const Step& s) {
   const StepExtras& pen = s.extras();
   if (!pen.x || !pen.y) return StepFault{nullptr, std::string(step_row(op).word) + " needs x and y"};
+  if (auto fault = position_fault(pen.x, "x")) return fault;
+  if (auto fault = position_fault(pen.y, "y")) return fault;
   if (!(pen.width >= 0 && pen.width <= kMaxLineWidth)) return StepFault{"width", "width must be from 0 to 1000"};
   return std::nullopt;
 }

@@ -49,15 +49,16 @@ Step read_set_position(const yaml::Node& n, const StepReading&) {
   e.finish();
   std::string target = on.text_or("");
   std::optional<NumberSource> to_x, to_y;
-  if (x) to_x = read_number(x.node());
-  if (y) to_y = read_number(y.node());
+  if (x) to_x = read_number(x.node(), kPositionLiteral);
+  if (y) to_y = read_number(y.node(), kPositionLiteral);
   return build::set_position(target, std::move(to_x), std::move(to_y));
 }
 
 std::optional<StepFault> check_set_position(const Step& s) {
   const StepExtras& to = s.extras();
   if (!to.x && !to.y) return StepFault{nullptr, "set_position needs x or y"};
-  return std::nullopt;
+  if (auto fault = position_fault(to.x, "x")) return fault;
+  return position_fault(to.y, "y");
 }
 
 void set_position_names(const Step& s, StepNames& out) {

@@ -1,10 +1,13 @@
 #include "engine/step_table.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
 #include "engine/kinds.h"
 #include "engine/step_rows.h"
+#include "engine/yaml_fields.h"
 
 namespace engine {
 
@@ -25,6 +28,13 @@ const StepRow* step_row_named(std::string_view word) {
   }();
   auto it = by_word.find(word);
   return it == by_word.end() ? nullptr : it->second;
+}
+
+std::optional<StepFault> position_fault(const std::optional<NumberSource>& n, const char* key) {
+  if (!n || n->kind != NumberSource::Kind::Literal || std::fabs(n->value) <= kLargestCoordinate) return std::nullopt;
+  char range[64];
+  std::snprintf(range, sizeof range, "%g to %g", -kLargestCoordinate, kLargestCoordinate);
+  return StepFault{key, std::string(kPositionLiteral) + " must be from " + range};
 }
 
 namespace {
