@@ -14,9 +14,10 @@ class Sound {
  public:
   // At most this many playbacks, timeline sounds included, are live at once
   // (sounding or paused): a play past it first ends the oldest live one, so
-  // that a script that plays more than its author meant neither piles up
-  // noise nor memory. The course's own modules have at most 4 at once over
-  // every scenario and the random-click soak.
+  // that a script that plays more than its author meant piles up neither
+  // noise nor memory. The course's own modules reach 14 at once over every
+  // module scenario and 16 over a minute of the random-click soak, whose
+  // clicks come far faster than a pupil's.
   static constexpr std::size_t kMaxPlaybacks = 64;
 
   virtual ~Sound() = default;
