@@ -11,8 +11,6 @@
 #include <utility>
 
 #include "draw/text_box.h"
-#include "engine/image_header.h"
-#include "engine/program_files.h"
 
 namespace draw {
 namespace {
@@ -83,66 +81,6 @@ void paint_stage_background(cairo_t* cr, const StageTransform& t) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
   cairo_restore(cr);
-}
-
-// --- ImageCache ---
-
-ImageCache::ImageCache(std::string root_folder, size_t budget_bytes)
-    : root_(std::move(root_folder)), budget_(budget_bytes) {}
-
-namespace {
-
-// A PNG held in memory, handed to cairo piece by piece.
-struct PngBytes {
-  const std::string& bytes;
-  std::size_t at = 0;
-};
-
-cairo_status_t read_png_bytes(void* closure, unsigned char* data, unsigned int length) {
-  auto& png = *static_cast<PngBytes*>(closure);
-  if (png.bytes.size() - png.at < length) return CAIRO_STATUS_READ_ERROR;
-  std::copy_n(png.bytes.data() + png.at, length, data);
-  png.at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// The image named, when the name stays inside the program's folder and
-// names a regular file of bounded size that holds a PNG within the image
-// bounds. The header judged is the one in the bytes decoded.
-cairo_surface_t* read_image(const std::string& root, const std::string& relative_path) {
-  if (!engine::stays_in_program_folder(relative_path)) return nullptr;
-  std::string error;
-  auto bytes = engine::read_regular_file(std::filesystem::path(root) / relative_path, engine::kMaxImageFileSize, error);
-  if (!bytes || !engine::png_refusal(*bytes).empty()) return nullptr;
-  PngBytes png{*bytes};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_png_bytes, &png);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return nullptr;
-  }
-  return image;
-}
-
-}  // namespace
-
-cairo_surface_t* ImageCache::get(const std::string& relative_path) {
-  if (auto found = index_.find(relative_path); found != index_.end()) {
-    entries_.splice(entries_.begin(), entries_, found->second);
-    return found->second->image.get();
-  }
-  cairo_surface_t* image = read_image(root_, relative_path);
-  size_t bytes = image ? static_cast<size_t>(cairo_image_surface_get_stride(image)) *
-                             static_cast<size_t>(cairo_image_surface_get_height(image))
-                       : 0;
-  entries_.push_front({relative_path, std::unique_ptr<cairo_surface_t, SurfaceDeleter>(image), bytes});
-  index_.emplace(relative_path, entries_.begin());
-  bytes_ += bytes;
-  while (bytes_ > budget_ && entries_.size() > 1) {
-    bytes_ -= entries_.back().bytes;
-    index_.erase(entries_.back().path);
-    entries_.pop_back();
-  }
-  return image;
 }
 
 // --- TextLayoutCache ---
@@ -297,7 +235,7 @@ engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Sha
       return inked.intersection(text_clip_box(s));
     }
     case engine::ShapeType::Image:
-      if (s.w <= 0 || s.h <= 0 || s.text.empty()) return {};
+      if (s.w <= 0 || s.h <= 0 || s.file.empty()) return {};
       return {s.x, s.y, s.w, s.h};
   }
   return {};
@@ -436,8 +374,11 @@ void CairoCanvas::draw_text(const engine::Shape& s) {
 }
 
 void CairoCanvas::draw_image(const engine::Shape& s) {
-  if (s.w <= 0 || s.h <= 0 || s.text.empty()) return;
-  cairo_surface_t* image = images_.get(s.text);
+  if (s.w <= 0 || s.h <= 0 || s.file.empty()) return;
+  // The picture is fetched at the pixels it covers on the target.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  cairo_surface_t* image = images_.get(s.file, s.w * std::hypot(m.xx, m.yx), s.h * std::hypot(m.xy, m.yy));
   if (!image) return;
   int iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
   if (iw <= 0 || ih <= 0) return;

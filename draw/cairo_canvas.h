@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "draw/image_cache.h"
 #include "engine/canvas.h"
 
 typedef struct _PangoContext PangoContext;
@@ -38,42 +39,6 @@ StageTransform letterbox(int w, int h);
 
 // Paints the whole target black and the stage white.
 void paint_stage_background(cairo_t* cr, const StageTransform& t);
-
-// PNG images of pictures, read once per path relative to a root folder. A
-// missing or unreadable file is remembered as nothing, and so is a name
-// that leaves the folder, a file that is no regular file or too large, and
-// a picture that would decode to more than the image bounds allow (judged
-// by its header, before it is decoded). The decoded pixels held stay
-// within a budget: beyond it the least recently used images go, to be read
-// again when next drawn; the image asked for last always stays.
-class ImageCache {
- public:
-  static constexpr size_t kDefaultBudget = size_t{64} << 20;  // bytes of decoded pixels
-  explicit ImageCache(std::string root_folder, size_t budget_bytes = kDefaultBudget);
-  ImageCache(const ImageCache&) = delete;
-  ImageCache& operator=(const ImageCache&) = delete;
-
-  // The image, or null when the file is missing, refused or not a readable
-  // PNG. It stays valid until the next call.
-  cairo_surface_t* get(const std::string& relative_path);
-  // Bytes of decoded pixels held now.
-  size_t bytes() const { return bytes_; }
-
- private:
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  };
-  struct Entry {
-    std::string path;
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> image;
-    size_t bytes;
-  };
-  std::string root_;
-  size_t budget_;
-  size_t bytes_ = 0;
-  std::list<Entry> entries_;  // most recently used first
-  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-};
 
 // Laid-out texts kept from frame to frame, since laying out and shaping a text
 // costs far more than drawing it. Entries are found by what decides the

@@ -11,7 +11,7 @@ namespace {
 
 class Checker {
  public:
-  Checker(const Module& m, const std::filesystem::path& program_folder) : m_(m), program_folder_(program_folder) {
+  explicit Checker(const Module& m) : m_(m) {
     for (auto& [name, cls] : m.classes)
       for (auto& p : cls->placements) {
         parents_[p.class_name].insert(name);
@@ -27,7 +27,7 @@ class Checker {
       for (auto& [frame, script] : cls->scripts) check(*cls, script);
       for (auto& [handler, script] : cls->handlers) check(*cls, script);
     }
-    for (auto& p : check_media_names(m_, program_folder_)) problems_.push_back(p);
+    for (auto& p : check_media_names(m_)) problems_.push_back(p);
     return problems_;
   }
 
@@ -164,7 +164,6 @@ class Checker {
   }
 
   const Module& m_;
-  std::filesystem::path program_folder_;
   std::map<std::string, std::set<std::string>> parents_;
   // The classes of each class's children, by instance name.
   std::map<const ClassDef*, std::map<std::string, Classes>> children_;
@@ -173,8 +172,8 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> check_module(const Module& module, const std::filesystem::path& program_folder) {
-  return Checker(module, program_folder).run();
+std::vector<std::string> check_module(const Module& module) {
+  return Checker(module).run();
 }
 
 }  // namespace engine

@@ -20,11 +20,15 @@ Script parse_script(const yaml::Node& node, int nesting, NodeBudget& budget) {
   return s;
 }
 
-NumberSource parse_number(const yaml::Node& n, NodeBudget& budget) {
+enum class Literal { Number, Coordinate };
+
+// A literal position keeps the bound of every coordinate a module gives.
+NumberSource parse_number(const yaml::Node& n, NodeBudget& budget, Literal literal = Literal::Number) {
   NumberSource src;
   if (n.IsScalar()) {
     if (n.Scalar() == "mouse_x") src.kind = NumberSource::Kind::MouseX;
     else if (n.Scalar() == "mouse_y") src.kind = NumberSource::Kind::MouseY;
+    else if (literal == Literal::Coordinate) src.value = coordinate_of(n, "a position");
     else src.value = number_of(n, "a number");
     return src;
   }
@@ -165,8 +169,8 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     s.path = on.text_or(s.path);
     if (!x && !y) throw ReadError(s.line, "set_position needs x or y");
     StepExtras& to = s.edit_extras();
-    if (x) to.x = parse_number(x.node(), budget);
-    if (y) to.y = parse_number(y.node(), budget);
+    if (x) to.x = parse_number(x.node(), budget, Literal::Coordinate);
+    if (y) to.y = parse_number(y.node(), budget, Literal::Coordinate);
   } else if (op == "wire") {
     EntryReader e(a, "wire");
     EntryValue control = e["control"], event = e["event"], handler = e["handler"];
@@ -237,8 +241,8 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     s.path = on.text_or(s.path);
     if (!x || !y) throw ReadError(s.line, op + " needs x and y");
     StepExtras& pen = s.edit_extras();
-    pen.x = parse_number(x.node(), budget);
-    pen.y = parse_number(y.node(), budget);
+    pen.x = parse_number(x.node(), budget, Literal::Coordinate);
+    pen.y = parse_number(y.node(), budget, Literal::Coordinate);
     pen.width = width.number_or(pen.width, 0, 1000);
     pen.color = color.colour_or(pen.color);
   } else if (op == "call") {

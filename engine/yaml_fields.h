@@ -52,7 +52,9 @@ std::vector<int> frames_of(const yaml::Node& n, const std::string& what);
 // (1 to kToEnd).
 FrameRun run_of(const yaml::Node& n, const std::string& what);
 bool flag_of(const yaml::Node& n, const std::string& what);
-// [x, y], each within the stage's reach.
+// A position or size: a number within kLargestCoordinate either way.
+double coordinate_of(const yaml::Node& n, const std::string& what);
+// [x, y], each a coordinate.
 std::pair<double, double> point_of(const yaml::Node& n, const std::string& what);
 // A list of texts, or a single text read as a list of one.
 std::vector<std::string> texts_of(const yaml::Node& n, const std::string& what);

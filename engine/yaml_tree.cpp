@@ -156,9 +156,11 @@ bool is_null_text(const char* s, std::size_t n) {
 
 }  // namespace
 
-class Builder {
+// Builds a file's tree in one pass over the parser's events, holding the
+// bounds on depth and nodes as it goes.
+class TreeBuilder {
  public:
-  explicit Builder(std::string_view text) : text_(text), events_(text), lines_(text) {
+  explicit TreeBuilder(std::string_view text) : text_(text), events_(text), lines_(text) {
     auto doc = std::make_shared<Document>();
     doc_ = doc.get();
     // Module files hold about one node per 7 bytes and one scalar per 9.
@@ -306,6 +308,6 @@ class Builder {
   std::vector<std::pair<std::string_view, std::uint32_t>> sort_;
 };
 
-Parsed parse(std::string_view text) { return Builder(text).run(); }
+Parsed parse(std::string_view text) { return TreeBuilder(text).run(); }
 
 }  // namespace engine::yaml

@@ -69,7 +69,7 @@ void read_timeline(PanelPlan& plan, EntryReader& e) {
   if (EntryValue s = e["stop_all_frames"]) plan.stop_all_frames = frames_list(s);
   if (engine::yaml::Node cues = e["cues"].node()) {
     if (!cues.IsSequence()) fail(cues, "cues must be a list");
-    for (auto c : cues) plan.cues.push_back(cue_of(c, "cue", true));
+    for (auto c : cues) plan.cues.push_back(cue_of(c, "cue"));
   }
   plan.blink = e["blink"].text_or("");
   if (EntryValue at = e["blink_at"]) {

@@ -123,7 +123,7 @@ std::vector<DragItem> items_of(DragForm form, EntryReader& e, const std::string&
 // Wired on the set-up frame and placed on every frame.
 JumpButton replay_of(const DragPlan& p, const engine::yaml::Node& r) {
   const bool snapping = p.form == DragForm::Snapping;
-  JumpButtonDefaults d{.what = "replay",
+  JumpButtonDefaults d{.what = "replay_button",
                        .frame = p.setup,
                        .style = "replay",
                        .w = 40,
@@ -157,7 +157,7 @@ DragPlan read_drag_plan(DragForm form, const std::string& name, EntryReader& e) 
   p.form = form;
   p.name = name;
   p.setup = e["setup"].frame_or(snapping ? 2 : 1);
-  p.stop = e["stop"].flag_or(true);
+  p.wait = e["wait"].flag_or(true);
   // The snapping matcher presses with moveit alone; only the drag matcher
   // guards its releases by choice and counts its hits.
   EntryValue press = snapping ? EntryValue({}, "press") : e["press"];
@@ -168,7 +168,7 @@ DragPlan read_drag_plan(DragForm form, const std::string& name, EntryReader& e) 
   p.targets = targets_of(e);
   p.answers = answers_of(e);
   p.items = items_of(form, e, what);
-  if (EntryValue r = e["replay"]) p.replay = replay_of(p, r.node());
+  if (EntryValue r = e["replay_button"]) p.replay = replay_of(p, r.node());
   if (form == DragForm::Matcher)
     if (EntryValue c = e["count"]) p.count = count_of(c.node());
   return p;

@@ -11,7 +11,7 @@ engine::build::Destination destination_of(const EntryValue& v) {
   return engine::build::label(s);
 }
 
-Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_stop_all) {
+Cue cue_of(const engine::yaml::Node& n, const std::string& what) {
   EntryReader e(n, what, what + " ");
   EntryValue frame = e["frame"], file = e["file"], field = e["field"], stop_all_before = e["stop_all_before"];
   e.finish();
@@ -19,7 +19,7 @@ Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_st
   c.frame = frame.frame();
   c.file = file.text();
   c.number = field.text_or(c.number);
-  c.stop_all_before = stop_all_before.flag_or(default_stop_all);
+  c.stop_all_before = stop_all_before.flag_or(c.stop_all_before);
   if (c.stop_all_before && c.frame < 2) fail(n, what + ": a cue on frame 1 has no frame before it to stop all sounds");
   return c;
 }

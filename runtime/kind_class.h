@@ -16,14 +16,15 @@ namespace runtime::activity {
 // A jump destination: a plain whole number is a frame, anything else a label.
 engine::build::Destination destination_of(const EntryValue& v);
 
-// A sound cue on a clip's own timeline: {frame, file, field, stop_all_before}.
+// A sound cue on a clip's own timeline: {frame, file, field, stop_all_before};
+// the frame before the cue stops all sounds unless stop_all_before is false.
 struct Cue {
   int frame = 0;
   std::string file;
   std::string number = "1";  // amyExternalSound_N / myChannel_N
   bool stop_all_before = true;
 };
-Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_stop_all);
+Cue cue_of(const engine::yaml::Node& n, const std::string& what);
 
 // A kind's class under construction, with the module entry's own keys
 // merged in when it is finished.

@@ -4,9 +4,9 @@
 //   title: "…"              the start screen's caption (default: the class name)
 //   skeleton: T10           a named frame skeleton, or {entries: [8, 19, …], last_stop: N}
 //   frames: N               timeline length (default: the skeleton's, else the last frame used)
-//   setup: standard         standard | no_stop_all | next_shown
+//   setup_script: standard  standard | no_stop_all | next_shown: the form of frame 1's script
 //   start_stop: true        frame 7 stops the start screen
-//   replay: start           Replay's label
+//   replay_to: start        the label Replay jumps to
 //   hide_start: true        slide 1's entry hides `start`
 //   start_frames: [1, N]    where `start` is placed (default: frames 1 to 7, or to slide 1's
 //                           end where hide_start is false)
@@ -17,7 +17,7 @@
 //   place: [{class: C, name: N, slides: [2, 3] | frames: [a, b], at: [x, y]}]
 //   wirings: [{frame: 89, control: reloadBtn, handler: NAME, to: LABEL}]
 //   button_15: {at: [x, y], frames: [a, b], caption: "…"}
-//   steps: {FRAME: [STEP…]}  further steps, after the timeline's own on that frame
+//   scripts: {FRAME: [STEP…]} further steps, after the timeline's own on that frame
 //   handlers: {NAME: [STEP…]} further handlers of the timeline
 #include <algorithm>
 #include <tuple>
@@ -34,12 +34,12 @@ namespace {
 
 using namespace lesson_readers;
 
-// title, setup, start_stop, replay, hide_start, chrome.
+// title, setup_script, start_stop, replay_to, hide_start, chrome.
 void read_settings(EntryReader& e, LessonPlan& p) {
   p.title = e["title"].filled_text_or(p.class_name);
-  p.setup = e["setup"].choice_or(p.setup, {"standard", "no_stop_all", "next_shown"});
+  p.setup = e["setup_script"].choice_or(p.setup, {"standard", "no_stop_all", "next_shown"});
   p.start_stop = e["start_stop"].flag_or(p.start_stop);
-  p.replay = e["replay"].filled_text_or(p.replay);
+  p.replay = e["replay_to"].filled_text_or(p.replay);
   p.hide_start = e["hide_start"].flag_or(p.hide_start);
   p.chrome = e["chrome"].choice_or(p.chrome, {"single", "paired", "vocabulary", "none"});
 }
@@ -178,14 +178,14 @@ void read_button_15(const engine::yaml::Node& b, LessonPlan& p) {
   p.button_15.caption = caption.filled_text_or("Go on");
 }
 
-// The module's own `steps` and `handlers`, kept as written: the timeline
+// The module's own `scripts` and `handlers`, kept as written: the timeline
 // reads them with the module reader's checks.
 void read_module_steps(const engine::yaml::Node& st, const engine::yaml::Node& h, LessonPlan& p) {
   if (st) {
-    if (!st.IsMap()) fail(st, "steps map frames to lists of steps");
+    if (!st.IsMap()) fail(st, "scripts must map frames to steps");
     for (auto it = st.begin(); it != st.end(); ++it) {
-      int f = frame_of(it->first, "steps frame");
-      if (f > p.frames) fail(it->first, "steps frame outside the timeline");
+      int f = frame_of(it->first, "script frame");
+      if (f > p.frames) fail(it->first, "script frame outside the timeline");
       if (!it->second.IsSequence()) fail(it->second, "steps must be a list");
       p.steps.emplace_back(f, it->second);
     }
@@ -213,7 +213,7 @@ LessonPlan read_lesson_plan(const std::string& class_name, EntryReader& e) {
   read_placements(e["place"].node(), p);
   read_wirings(e["wirings"].node(), p);
   read_button_15(e["button_15"].node(), p);
-  read_module_steps(e["steps"].node(), e["handlers"].node(), p);
+  read_module_steps(e["scripts"].node(), e["handlers"].node(), p);
   return p;
 }
 

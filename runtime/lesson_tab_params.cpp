@@ -52,7 +52,7 @@ std::vector<std::string> tab_list(const engine::yaml::Node& n, const LessonTabs&
 std::vector<std::pair<std::string, double>> tab_heights(const engine::yaml::Node& n, const LessonTabs& tabs) {
   if (!n.IsMap()) fail(n, "tab marks map tabs to heights: {button_1: 8}");
   std::vector<std::pair<std::string, double>> out;
-  for (auto it = n.begin(); it != n.end(); ++it) out.emplace_back(tab_of(it->first, tabs), number_of(it->second, "tab height"));
+  for (auto it = n.begin(); it != n.end(); ++it) out.emplace_back(tab_of(it->first, tabs), coordinate_of(it->second, "tab height"));
   return out;
 }
 

@@ -10,6 +10,7 @@
 namespace runtime {
 
 using engine::choice_of;
+using engine::coordinate_of;
 using engine::EntryReader;
 using engine::EntryValue;
 using engine::fail;

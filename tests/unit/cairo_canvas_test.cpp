@@ -448,7 +448,7 @@ class CairoCanvasImageTest : public CairoCanvasTest {
   }
   Shape image(const std::string& path) {
     Shape s = box(ShapeType::Image, 100, 100, 200, 100, 0);
-    s.text = path;
+    s.file = path;
     return s;
   }
 };
@@ -519,7 +519,7 @@ TEST_F(CairoCanvasImageTest, ImageCacheKeepsItsBudgetDroppingTheLeastRecentlyUse
   for (const char* name : {"a.png", "b.png", "c.png"}) write_png(name, 100, 100, 0, 0, 1);
   draw::ImageCache images(folder_.path().string(), 2 * one + one / 2);
   auto blue_at_first_pixel = [&](const std::string& name) {
-    cairo_surface_t* s = images.get(name);
+    cairo_surface_t* s = images.get(name, 100, 100);
     return s && pixel_of(s, 0, 0) == kBlue;
   };
   EXPECT_TRUE(blue_at_first_pixel("a.png"));
@@ -534,7 +534,9 @@ TEST_F(CairoCanvasImageTest, ImageCacheKeepsItsBudgetDroppingTheLeastRecentlyUse
 
   // An image larger than the whole budget is still drawn, alone.
   write_png("large.png", 200, 200, 0, 0, 1);
-  EXPECT_TRUE(blue_at_first_pixel("large.png"));
+  cairo_surface_t* large = images.get("large.png", 200, 200);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(pixel_of(large, 0, 0), kBlue);
   EXPECT_EQ(images.bytes(), 200u * 200 * 4);
 }
 
@@ -574,7 +576,7 @@ TEST_F(StagePngTest, ReadsImagesFromTheRootFolder) {
 
   std::string path = folder_.file("stage.png");
   Shape s = box(ShapeType::Image, 0, 0, 100, 100, 0);
-  s.text = "img/blue.png";
+  s.file = "img/blue.png";
   ASSERT_TRUE(draw::write_stage_png([&](engine::Canvas& c) { c.draw_shape(s); }, 800, 600, path,
                                    folder_.path().string()));
   EXPECT_EQ(pixel_of(read(path).get(), 50, 50), kBlue);

@@ -85,12 +85,12 @@ TEST_F(HugeImage, CheckNamesItAtEachShapesLine) {
 // beside it still draws.
 TEST_F(HugeImage, DrawsNothingAndHoldsNothing) {
   draw::ImageCache images(dir_.path().string());
-  EXPECT_EQ(images.get("img/huge.png"), nullptr);
+  EXPECT_EQ(images.get("img/huge.png", 100, 100), nullptr);
   EXPECT_EQ(images.bytes(), 0u);
-  cairo_surface_t* small = images.get("img/small.png");
+  cairo_surface_t* small = images.get("img/small.png", 8, 8);
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(cairo_image_surface_get_width(small), 8);
-  EXPECT_EQ(images.get("img/huge.png"), nullptr);
+  EXPECT_EQ(images.get("img/huge.png", 100, 100), nullptr);
 }
 
 }  // namespace
