@@ -224,21 +224,23 @@ engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Sha
     case engine::ShapeType::Line:
       if (s.points.size() < 2 || !outline) return {};
       return grown(points_box(s.points), outline);
-    case engine::ShapeType::Text: {
-      if (s.text.empty() || s.font_size <= 0 || is_none(s.color)) return {};
-      PangoLayout* layout = texts.get(cr, s);
-      PangoRectangle ink, logical;
-      pango_layout_get_extents(layout, &ink, &logical);
-      double top = s.y + (s.h - pango_units_to_double(logical.height)) / 2;
-      engine::Rect inked{s.x + pango_units_to_double(ink.x), top + pango_units_to_double(ink.y),
-                         pango_units_to_double(ink.width), pango_units_to_double(ink.height)};
-      return inked.intersection(text_clip_box(s));
-    }
+    case engine::ShapeType::Text:
+      return laid_out_ink(cr, texts, s).intersection(text_clip_box(s));
     case engine::ShapeType::Image:
       if (s.w <= 0 || s.h <= 0 || s.file.empty()) return {};
       return {s.x, s.y, s.w, s.h};
   }
   return {};
+}
+
+engine::Rect laid_out_ink(cairo_t* cr, TextLayoutCache& texts, const engine::Shape& s) {
+  if (s.type != engine::ShapeType::Text || s.text.empty() || s.font_size <= 0 || is_none(s.color)) return {};
+  PangoLayout* layout = texts.get(cr, s);
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(layout, &ink, &logical);
+  double top = s.y + (s.h - pango_units_to_double(logical.height)) / 2;
+  return {s.x + pango_units_to_double(ink.x), top + pango_units_to_double(ink.y), pango_units_to_double(ink.width),
+          pango_units_to_double(ink.height)};
 }
 
 engine::Rect paint_bounds(const engine::Stroke& s) {

@@ -92,6 +92,9 @@ class TextLayoutCache {
 // except for the smoothing of its edges; empty when it draws nothing.
 engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Shape& shape);
 engine::Rect paint_bounds(const engine::Stroke& stroke);
+// A text shape's ink as laid out, before its box cuts it: what it would
+// paint unclipped, in its own coordinates; empty when it paints nothing.
+engine::Rect laid_out_ink(cairo_t* cr, TextLayoutCache& texts, const engine::Shape& text);
 
 // An engine canvas on a cairo context. It leaves the context's state as it
 // found it when destroyed, and clips all drawing to the stage and each text
