@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "engine/live_object_check.h"
 #include "engine/media_name_check.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ class Checker {
       for (auto& [frame, script] : cls->scripts) check(*cls, script);
       for (auto& [handler, script] : cls->handlers) check(*cls, script);
     }
+    for (auto& p : check_live_objects(m_)) problems_.push_back(p);
     for (auto& p : check_media_names(m_)) problems_.push_back(p);
     return problems_;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/live_object_check.h"
+
 namespace engine {
 
 Player::Player(Sound& sound, Host& host, ModuleSource& modules)
@@ -36,7 +38,10 @@ Player::~Player() {
 std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, const ClassDef* def,
                                        const std::string& name, Object* parent, int placement_index,
                                        double x, double y) {
-  if (live_objects_ >= kMaxLiveObjects) return nullptr;
+  if (live_objects_ >= kMaxLiveObjects) {
+    tell_live_limit(*module, *def, name, parent, placement_index);
+    return nullptr;
+  }
   ++live_objects_;
   auto obj = std::make_shared<Object>(module, def, name);
   obj->changes = &changes_;
@@ -52,6 +57,14 @@ std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, con
   // Its timeline sound starts with its frame-1 script, after the script of
   // the arrival that placed it: a stop-all there does not silence it.
   return obj;
+}
+
+void Player::tell_live_limit(const Module& module, const ClassDef& def, const std::string& name, const Object* parent,
+                             int placement_index) {
+  if (told_live_limit_ || !on_fault) return;
+  told_live_limit_ = true;
+  const int line = parent && placement_index >= 0 ? parent->def->placements[placement_index].line : def.line;
+  on_fault(past_live_limit(module.file, line, name, def.name));
 }
 
 // Rule 2, first half: children whose run no longer holds the frame leave;

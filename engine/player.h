@@ -95,6 +95,9 @@ class Player {
   ModuleSource& modules() { return modules_; }
 
   std::function<void(const std::string&)> trace;
+  // Told once, as `course check` tells it, of the first placement the
+  // live-object limit leaves out.
+  std::function<void(const std::string&)> on_fault;
 
   // Checks the engine's invariants over the live tree; returns the faults.
   std::vector<std::string> check_invariants() const;
@@ -150,6 +153,8 @@ class Player {
   void wire(Object& control, Event event, Object& owner, const std::string& handler);
   void wire_window(Event event, Object& owner, const std::string& handler);
 
+  void tell_live_limit(const Module& module, const ClassDef& def, const std::string& name, const Object* parent,
+                       int placement_index);
   void log(const std::string& line) const {
     if (trace) trace(line);
   }
@@ -164,6 +169,7 @@ class Player {
   int dispatch_depth_ = 0;
   long work_left_ = kMaxWorkPerTurn;
   long live_objects_ = 0;
+  bool told_live_limit_ = false;
   std::vector<std::shared_ptr<Object>> graveyard_;  // removed while a dispatch runs
 
   Point pointer_{-1, -1};

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/file_stamp.h"
+
 namespace engine {
 
 // Sound, image and module files are named relative to the program's folder;
@@ -30,20 +32,9 @@ constexpr std::uint64_t kMaxImageFileSize = std::uint64_t{16} << 20;
 // An open regular file, read by position. Closed when it goes.
 class RegularFile {
  public:
-  // Which file it is: the same one on the same device, whatever its name.
-  struct Identity {
-    std::uint64_t device = 0, inode = 0;
-    bool operator==(const Identity&) const = default;
-  };
-  // Which file it is and how it stood when opened. A file rewritten in place
-  // keeps its identity, but not its size or its times of last modification
-  // and last change (kept to the nanosecond).
-  struct Version {
-    Identity identity;
-    std::uint64_t size = 0;
-    std::int64_t modified_ns = 0, changed_ns = 0;
-    bool operator==(const Version&) const = default;
-  };
+  // Which file it is, and how it stood when opened (engine/file_stamp.h).
+  using Identity = FileIdentity;
+  using Version = FileStamp;
 
   // The file at `path` (links followed) when it is a regular file of at
   // most `max_bytes`; otherwise nothing, and `error` says why ("no such

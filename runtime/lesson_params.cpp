@@ -39,7 +39,9 @@ void read_settings(EntryReader& e, LessonPlan& p) {
   p.title = e["title"].filled_text_or(p.class_name);
   p.setup = e["setup_script"].choice_or(p.setup, {"standard", "no_stop_all", "next_shown"});
   p.start_stop = e["start_stop"].flag_or(p.start_stop);
-  p.replay = e["replay_to"].filled_text_or(p.replay);
+  EntryValue replay = e["replay_to"];
+  p.replay = replay.filled_text_or(p.replay);
+  if (replay) p.replay_line = engine::line_of(replay.node());
   p.hide_start = e["hide_start"].flag_or(p.hide_start);
   p.chrome = e["chrome"].choice_or(p.chrome, {"single", "paired", "vocabulary", "none"});
 }

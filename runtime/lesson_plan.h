@@ -73,6 +73,7 @@ struct LessonPlan {
   std::string setup = "standard";  // standard, no_stop_all, next_shown
   bool start_stop = true;          // frame 7 stops the start screen
   std::string replay = "start";
+  int replay_line = 0;  // where the lesson names it; 0 for the default
   bool hide_start = true;
   std::pair<int, int> start_frames;
   std::map<std::string, int> labels;  // every label of the timeline

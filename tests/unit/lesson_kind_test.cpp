@@ -75,6 +75,24 @@ TEST(LessonKind, CheckNamesTheLinesOfBuiltAndOwnSteps) {
   EXPECT_NE(problems[1].find("m.yaml:9: "), std::string::npos) << problems[1];
 }
 
+// The label the lesson names for Replay (replay_to) resolves like a step's, at its line.
+TEST(LessonKind, CheckResolvesTheReplayLabelAtItsLine) {
+  for (const char* replay : {"sideways", "s2", ""}) {
+    SCOPED_TRACE(replay);
+    std::string body = "    skeleton: T2\n    slides: [{}, {}]\n";
+    if (*replay) body += std::string("    replay_to: ") + replay + "\n";  // line 8
+    auto r = read(body);
+    ASSERT_TRUE(r.module) << r.errors[0];
+    auto problems = engine::check_module(*r.module);
+    if (std::string(replay) != "sideways") {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "m.yaml:8: class main: label \"sideways\" not on the timeline of \"self\"");
+  }
+}
+
 // Next and Previous are the fixed tables of every lesson, less the jumps to
 // labels the timeline lacks (which would change nothing).
 TEST(LessonKind, NavigatorTablesFollowTheSlideLabels) {
