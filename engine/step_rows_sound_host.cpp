@@ -105,7 +105,7 @@ bool run_load(Interpreter& in, const Step& s) {
   if (!load.loader_field.empty()) self.fields[load.loader_field] = in.modules().loader();
   if (!load.request_field.empty()) self.fields[load.request_field] = in.modules().request(load.module);
   if (self.removed) return true;
-  for (auto held = self.children; auto& c : held)
+  for (auto held = self.children.ordered(); auto& c : held)
     if (c->placement_index < 0) in.remove(*c);
   auto module = in.modules().load(load.module);
   if (module && in.place_root(module) && in.tracing()) in.trace("load " + load.module);

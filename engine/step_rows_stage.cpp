@@ -3,7 +3,6 @@
 //   show, hide, raise, hand_cursor, start_drag: PATH
 //   set_position: {on: PATH, x: NUM, y: NUM}, x or y or both
 //   stop_drag (bare)
-#include <algorithm>
 #include <cmath>
 
 #include "engine/build.h"
@@ -85,11 +84,7 @@ bool run_raise(Interpreter& in, const Step& s) {
   Object* obj = in.reach(s.path);
   if (!obj) return false;
   if (Object* p = obj->parent) {
-    auto self = obj->shared_from_this();
-    auto& list = p->children;
-    if (list.back() != self) obj->mark_changed();
-    list.erase(std::remove(list.begin(), list.end(), self), list.end());
-    list.push_back(self);
+    if (p->children.raise(*obj)) obj->mark_changed();
     obj->raised = true;
   }
   return true;
