@@ -125,11 +125,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         // Rule 18: raise puts a child on top of its parent's children.
         if (!need()) return Flow::End;
         if (Object* p = obj->parent) {
-          auto self = obj->shared_from_this();
-          auto& list = p->children;
-          if (list.back() != self) obj->mark_changed();
-          list.erase(std::remove(list.begin(), list.end(), self), list.end());
-          list.push_back(self);
+          if (p->children.raise(*obj)) obj->mark_changed();
           obj->raised = true;
         }
         break;
@@ -274,7 +270,7 @@ Player::Flow Player::run(const Script& script, Context ctx) {
         if (!load.loader_field.empty()) ctx.self->fields[load.loader_field] = modules_.loader();
         if (!load.request_field.empty()) ctx.self->fields[load.request_field] = modules_.request(load.module);
         if (ctx.self->removed) break;
-        for (auto held = ctx.self->children; auto& c : held)
+        for (auto held = ctx.self->children.ordered(); auto& c : held)
           if (c->placement_index < 0) remove(*c);
         auto module = modules_.load(load.module);
         if (!module) break;
