@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/kinds.h"
+#include "engine/step_table.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ void check_class(const ClassDef& cls, const ClassLines& at) {
   for (auto& p : cls.placements)
     if (!FrameRun{1, std::min(p.to, cls.frames)}.holds(p.from))
       throw ReadError(or_else(p.line, cls.line), "placement of " + p.instance + " outside the timeline");
+  check_steps(cls);
 }
 
 }  // namespace engine

@@ -25,8 +25,9 @@ struct ClassLines {
 // A timeline of 1 to kMaxFrames frames holds every label, frame script and
 // the timeline sound, and the first frame of every placement; a button has
 // no timeline (no frames beyond one, labels, placements, scripts or sound),
-// and only a button has pictures for over and down. Throws ReadError at the
-// first fault.
+// and only a button has pictures for over and down; every step keeps the
+// rules of its row (engine/step_table.h). Throws ReadError at the first
+// fault.
 void check_class(const ClassDef& cls, const ClassLines& at);
 
 }  // namespace engine
