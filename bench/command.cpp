@@ -10,6 +10,7 @@
 #include "bench/memory_figures.h"
 #include "bench/modules.h"
 #include "bench/open.h"
+#include "bench/raise_loop.h"
 #include "bench/render.h"
 #include "bench/timing.h"
 #include "bench/window.h"
@@ -138,6 +139,7 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   bench_ticking(root, out);
   run_render_benchmarks(out);
   run_window_benchmarks(root, out);
+  run_raise_benchmarks(root, out);
   run_audio_benchmarks(out);
   return 0;
 }
