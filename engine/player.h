@@ -3,11 +3,11 @@
 //
 // The engine's rules, each stated once where it is implemented:
 //   timelines (1-8)      player.cpp   arrival, tick, jumps, steps, placements
-//   scripts (9-11)       steps.cpp    the step interpreter
+//   scripts (9-11)       steps.cpp    the step interpreter; each step's run in its row
 //   mouse (12-15)        mouse.cpp    wiring, targets, bubbling, roll-over
 //   geometry (16-19)     geometry.cpp bounds, overlap, drag, raise, layers
 //   sound (20-22)        player.cpp   timeline sounds; playbacks are the Sound's
-//   loading, host (23-24) steps.cpp   the load step and the full-screen request
+//   loading, host (23-24) step_rows_sound_host.cpp  the load step and the full-screen request
 #pragma once
 #include <functional>
 #include <memory>
@@ -150,8 +150,9 @@ class Player {
   void settle(Object& owner, int depth);
   void dispatch_window(Event event);
   void update_over();
-  void wire(Object& control, Event event, Object& owner, const std::string& handler);
-  void wire_window(Event event, Object& owner, const std::string& handler);
+  // Attaches a wiring; false when it was there already (rule 12).
+  bool wire(Object& control, Event event, Object& owner, const std::string& handler);
+  bool wire_window(Event event, Object& owner, const std::string& handler);
 
   void tell_live_limit(const Module& module, const ClassDef& def, const std::string& name, const Object* parent,
                        int placement_index);
