@@ -188,7 +188,7 @@ class Runner {
     } else if (cmd == "snapshot") {
       arity(1, 1);
       std::string error;
-      if (!session::write_stage_snapshot(player, t[1].text, session_.host.root(), error)) throw Failure("snapshot: " + error);
+      if (!session::write_stage_snapshot(player, t[1].text, session_.images, error)) throw Failure("snapshot: " + error);
     } else if (cmd == "expect") {
       if (t.size() < 2) throw Failure("expect what?");
       expectation(t);

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "check/layout_check.h"
+#include "check/picture_check.h"
 #include "engine/file_module_source.h"
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
 #include "runtime/runtime.h"
+#include "session/fault_lines.h"
 
 namespace check {
 
@@ -28,6 +30,8 @@ int check_module_folder(const std::filesystem::path& folder, std::ostream& out) 
     return 1;
   }
   int problems = 0;
+  // Modules lie in the Content folder of the program's folder.
+  PictureCheck pictures(folder / "..");
   for (auto& path : files) {
     std::string name = path.filename().string();
     std::string error;
@@ -41,14 +45,16 @@ int check_module_folder(const std::filesystem::path& folder, std::ostream& out) 
     if (!result.module) continue;
     if (result.module->name + engine::kModuleExtension != name)
       out << name << ":1: the module is named " << result.module->name << ", the file " << name << "\n", ++problems;
-    // Modules lie in the Content folder of the program's folder.
-    for (auto& p : engine::check_module(*result.module, folder / "..")) out << p << "\n", ++problems;
+    for (auto& p : engine::check_module(*result.module)) out << p << "\n", ++problems;
+    for (auto& p : pictures.check(*result.module)) out << p << "\n", ++problems;
   }
   return problems;
 }
 
 int run_check(const std::filesystem::path& folder, bool layout, std::ostream& out) {
-  return layout ? check_layout_folder(folder, out) : check_module_folder(folder, out);
+  session::FaultLines faults(out);
+  std::ostream lines(&faults);
+  return layout ? check_layout_folder(folder, lines) : check_module_folder(folder, lines);
 }
 
 }  // namespace check

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/drop_targets.h"
+#include "check/page_print.h"
 #include "session/headless_session.h"
 #include "check/stage_layout.h"
 #include "engine/file_module_source.h"
@@ -169,9 +170,16 @@ class ModuleWalk {
     for (auto& c : o.children) collect_controls(*c, out);
   }
 
+  // Measures the page, unless it draws what the page looked at last drew.
   void look(const std::string& page) {
     if (!root()) return;
-    for (auto& f : find_layout_faults(*root(), ink_)) {
+    PagePrints::Print print = prints_.of(*root());
+    if (print != last_print_ || !measured_) {
+      last_faults_ = find_layout_faults(*root(), ink_);
+      last_print_ = std::move(print);
+      measured_ = true;
+    }
+    for (auto& f : last_faults_) {
       auto [at, fresh] = index_.emplace(std::make_pair(f.line, f.what), seen_.size());
       if (fresh) seen_.push_back({f, {}});
       std::vector<std::string>& pages = seen_[at->second].pages;
@@ -185,6 +193,10 @@ class ModuleWalk {
   std::vector<Seen> seen_;
   std::map<std::pair<int, std::string>, size_t> index_;  // a fault's place in seen_
   std::vector<std::string> load_errors_;
+  PagePrints prints_;
+  PagePrints::Print last_print_;
+  std::vector<LayoutFault> last_faults_;
+  bool measured_ = false;
 };
 
 std::string pages_of(const std::vector<std::string>& pages) {

@@ -4,11 +4,9 @@
 //   - a text whose ink runs off the stage or out of its own panel.
 //
 // Ink is the pixels a drawing covers at least a quarter of, drawn at one
-// pixel a stage unit (draw/ink_mask.h). A control takes the mouse: a button, or a clip with a mouse handler. A
-// mark is what an activity shows as feedback: an answer clip (the kinds'
-// answer and step clips, and any class made alike: frame 1 stops it and
-// draws nothing, its picture shows from frame 2 on, so a tick, a cross, a
-// face or an answer card) or a blink hint ring. A covering object's ink is
+// pixel a stage unit (draw/ink_mask.h). A control takes the mouse: a button,
+// or a clip with a mouse handler; a mark is as stage_drawing.h says. A
+// covering object's ink is
 // its picture, its drawing layer and all it holds but the controls and
 // marks inside it, which are judged on their own. A control that hides a
 // text wholly, every ink pixel of it, stands for that text when the text is
@@ -24,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "check/stage_drawing.h"
 #include "draw/ink_mask.h"
 #include "engine/object.h"
 
@@ -36,8 +35,10 @@ namespace check {
 inline constexpr long kMaxCoveredPixels = 4;
 inline constexpr double kEdgeSlack = 1;
 // A page where more texts than this meet controls or marks is reported as
-// too crowded to check, rather than compared pair by pair.
+// too crowded to check, before any pair is compared; so is a page where
+// finding those pairs looks at more boxes than kMaxVisitsPerPage.
 inline constexpr long kMaxPairsPerPage = 2000;
+inline constexpr long kMaxVisitsPerPage = 4'000'000;
 
 struct LayoutFault {
   int line = 0;  // of the module file: the covering object, or the text's class
@@ -47,8 +48,5 @@ struct LayoutFault {
 // Every fault of the stage drawn under `root`: the texts that run off or out
 // first, then what covers words, in drawing order.
 std::vector<LayoutFault> find_layout_faults(const engine::Object& root, draw::InkMasks& ink);
-
-// Whether the class is a mark in the sense above.
-bool is_mark_class(const engine::ClassDef& def);
 
 }  // namespace check

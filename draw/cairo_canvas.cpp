@@ -11,13 +11,9 @@
 #include <utility>
 
 #include "draw/text_box.h"
-#include "engine/image_header.h"
-#include "engine/program_files.h"
 
 namespace draw {
 namespace {
-
-constexpr const char* kFontFamily = "DejaVu Sans";
 
 double channel(engine::Color c, int shift) { return ((c >> shift) & 0xFF) / 255.0; }
 bool is_none(engine::Color c) { return (c & 0xFF) == 0; }
@@ -53,15 +49,6 @@ void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, doub
   cairo_close_path(cr);
 }
 
-PangoAlignment pango_alignment(engine::Align a) {
-  switch (a) {
-    case engine::Align::Left: return PANGO_ALIGN_LEFT;
-    case engine::Align::Right: return PANGO_ALIGN_RIGHT;
-    case engine::Align::Center: break;
-  }
-  return PANGO_ALIGN_CENTER;
-}
-
 }  // namespace
 
 engine::Point StageTransform::to_stage(double px, double py) const {
@@ -83,174 +70,6 @@ void paint_stage_background(cairo_t* cr, const StageTransform& t) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
   cairo_restore(cr);
-}
-
-// --- ImageCache ---
-
-ImageCache::ImageCache(std::string root_folder, size_t budget_bytes)
-    : root_(std::move(root_folder)), budget_(budget_bytes) {}
-
-namespace {
-
-// A PNG held in memory, handed to cairo piece by piece.
-struct PngBytes {
-  const std::string& bytes;
-  std::size_t at = 0;
-};
-
-cairo_status_t read_png_bytes(void* closure, unsigned char* data, unsigned int length) {
-  auto& png = *static_cast<PngBytes*>(closure);
-  if (png.bytes.size() - png.at < length) return CAIRO_STATUS_READ_ERROR;
-  std::copy_n(png.bytes.data() + png.at, length, data);
-  png.at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// The image named, when the name stays inside the program's folder and
-// names a regular file of bounded size that holds a PNG within the image
-// bounds. The header judged is the one in the bytes decoded.
-cairo_surface_t* read_image(const std::string& root, const std::string& relative_path) {
-  if (!engine::stays_in_program_folder(relative_path)) return nullptr;
-  std::string error;
-  auto bytes = engine::read_regular_file(std::filesystem::path(root) / relative_path, engine::kMaxImageFileSize, error);
-  if (!bytes || !engine::png_refusal(*bytes).empty()) return nullptr;
-  PngBytes png{*bytes};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_png_bytes, &png);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    return nullptr;
-  }
-  return image;
-}
-
-}  // namespace
-
-cairo_surface_t* ImageCache::get(const std::string& relative_path) {
-  if (auto found = index_.find(relative_path); found != index_.end()) {
-    entries_.splice(entries_.begin(), entries_, found->second);
-    return found->second->image.get();
-  }
-  cairo_surface_t* image = read_image(root_, relative_path);
-  size_t bytes = image ? static_cast<size_t>(cairo_image_surface_get_stride(image)) *
-                             static_cast<size_t>(cairo_image_surface_get_height(image))
-                       : 0;
-  entries_.push_front({relative_path, std::unique_ptr<cairo_surface_t, SurfaceDeleter>(image), bytes});
-  index_.emplace(relative_path, entries_.begin());
-  bytes_ += bytes;
-  while (bytes_ > budget_ && entries_.size() > 1) {
-    bytes_ -= entries_.back().bytes;
-    index_.erase(entries_.back().path);
-    entries_.pop_back();
-  }
-  return image;
-}
-
-// --- TextLayoutCache ---
-
-size_t TextLayoutCache::KeyHash::operator()(const Key& k) const {
-  size_t h = std::hash<std::string>()(k.text);
-  auto mix = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-  mix(std::hash<double>()(k.font_size));
-  mix(std::hash<double>()(k.width));
-  mix(std::hash<double>()(k.height));
-  mix(static_cast<size_t>(k.bold) << 4 | static_cast<size_t>(k.align));
-  return h;
-}
-
-TextLayoutCache::TextLayoutCache(size_t capacity) : capacity_(std::max<size_t>(capacity, 1)) {}
-
-TextLayoutCache::~TextLayoutCache() {
-  clear();
-  if (pango_) g_object_unref(pango_);
-  if (target_options_) cairo_font_options_destroy(target_options_);
-}
-
-void TextLayoutCache::clear() {
-  for (Entry& e : entries_) g_object_unref(e.layout);
-  entries_.clear();
-  index_.clear();
-}
-
-PangoContext* TextLayoutCache::context(cairo_t* cr) {
-  if (!pango_) {
-    pango_ = pango_cairo_create_context(cr);
-    // Unhinted metrics and unrounded glyph positions lay text out the same
-    // at every scale, so a line wraps alike in a small window and full screen.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    pango_cairo_context_set_font_options(pango_, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(pango_, FALSE);
-  }
-  // Pango takes the scale and the target's font options from cr, and marks
-  // its context changed on every update even when they are the same. Only a
-  // real change is passed on, and it drops the layouts made for the old state.
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  std::array<double, 4> linear{m.xx, m.yx, m.xy, m.yy};
-  cairo_font_options_t* target_options = cairo_font_options_create();
-  cairo_surface_get_font_options(cairo_get_target(cr), target_options);
-  if (linear != linear_ || !target_options_ || !cairo_font_options_equal(target_options, target_options_)) {
-    pango_cairo_update_context(cr, pango_);
-    clear();
-    linear_ = linear;
-    std::swap(target_options, target_options_);
-  }
-  if (target_options) cairo_font_options_destroy(target_options);
-  return pango_;
-}
-
-PangoLayout* TextLayoutCache::get(cairo_t* cr, const engine::Shape& s) {
-  PangoContext* pango = context(cr);
-  Key key{words_to_lay_out(s), s.font_size, s.w > 0 ? s.w : 0, s.h > 0 ? s.h : 0, s.bold, s.align};
-  if (auto found = index_.find(key); found != index_.end()) {
-    entries_.splice(entries_.begin(), entries_, found->second);
-    return found->second->layout;
-  }
-
-  PangoLayout* layout = pango_layout_new(pango);
-  pango_layout_set_alignment(layout, pango_alignment(s.align));
-  pango_layout_set_text(layout, key.text.data(), static_cast<int>(key.text.size()));
-  auto set_size = [&](double size) {
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family_static(font, kFontFamily);
-    pango_font_description_set_weight(font, s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    // Absolute size is in user units, which are stage pixels here.
-    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-  };
-  set_size(s.font_size);
-  if (key.width > 0) {
-    // Lines break between words. A text that does not fit its box is set
-    // smaller, down to about half its size, rather than split inside a word;
-    // only then are words broken.
-    pango_layout_set_width(layout, pango_units_from_double(key.width));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
-    auto fits = [&] {
-      PangoRectangle logical;
-      pango_layout_get_extents(layout, nullptr, &logical);
-      bool wide = pango_units_to_double(logical.width) > key.width + 0.5;
-      bool tall = key.height > 0 && pango_units_to_double(logical.height) > key.height + 0.5;
-      return !wide && !tall;
-    };
-    double size = s.font_size;
-    while (!fits() && size > s.font_size * 0.55) {
-      size *= 0.9;
-      set_size(size);
-    }
-    if (!fits()) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  }
-
-  if (entries_.size() >= capacity_) {
-    index_.erase(entries_.back().key);
-    g_object_unref(entries_.back().layout);
-    entries_.pop_back();
-  }
-  entries_.push_front({std::move(key), layout});
-  index_.emplace(entries_.front().key, entries_.begin());
-  return layout;
 }
 
 // --- What a shape paints ---
@@ -286,21 +105,23 @@ engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Sha
     case engine::ShapeType::Line:
       if (s.points.size() < 2 || !outline) return {};
       return grown(points_box(s.points), outline);
-    case engine::ShapeType::Text: {
-      if (s.text.empty() || s.font_size <= 0 || is_none(s.color)) return {};
-      PangoLayout* layout = texts.get(cr, s);
-      PangoRectangle ink, logical;
-      pango_layout_get_extents(layout, &ink, &logical);
-      double top = s.y + (s.h - pango_units_to_double(logical.height)) / 2;
-      engine::Rect inked{s.x + pango_units_to_double(ink.x), top + pango_units_to_double(ink.y),
-                         pango_units_to_double(ink.width), pango_units_to_double(ink.height)};
-      return inked.intersection(text_clip_box(s));
-    }
+    case engine::ShapeType::Text:
+      return laid_out_ink(cr, texts, s).intersection(text_clip_box(s));
     case engine::ShapeType::Image:
-      if (s.w <= 0 || s.h <= 0 || s.text.empty()) return {};
+      if (s.w <= 0 || s.h <= 0 || s.file.empty()) return {};
       return {s.x, s.y, s.w, s.h};
   }
   return {};
+}
+
+engine::Rect laid_out_ink(cairo_t* cr, TextLayoutCache& texts, const engine::Shape& s) {
+  if (s.type != engine::ShapeType::Text || s.text.empty() || s.font_size <= 0 || is_none(s.color)) return {};
+  PangoLayout* layout = texts.get(cr, s);
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(layout, &ink, &logical);
+  double top = s.y + (s.h - pango_units_to_double(logical.height)) / 2;
+  return {s.x + pango_units_to_double(ink.x), top + pango_units_to_double(ink.y), pango_units_to_double(ink.width),
+          pango_units_to_double(ink.height)};
 }
 
 engine::Rect paint_bounds(const engine::Stroke& s) {
@@ -453,8 +274,11 @@ void CairoCanvas::draw_text(const engine::Shape& s) {
 }
 
 void CairoCanvas::draw_image(const engine::Shape& s) {
-  if (s.w <= 0 || s.h <= 0 || s.text.empty()) return;
-  cairo_surface_t* image = images_.get(s.text);
+  if (s.w <= 0 || s.h <= 0 || s.file.empty()) return;
+  // The picture is fetched at the pixels it covers on the target.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  cairo_surface_t* image = images_.get(s.file, s.w * std::hypot(m.xx, m.yx), s.h * std::hypot(m.xy, m.yy));
   if (!image) return;
   int iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
   if (iw <= 0 || ih <= 0) return;

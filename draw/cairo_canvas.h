@@ -14,11 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "draw/image_cache.h"
 #include "draw/layer_pixels.h"
+#include "draw/text_layout_cache.h"
 #include "engine/canvas.h"
-
-typedef struct _PangoContext PangoContext;
-typedef struct _PangoLayout PangoLayout;
 
 namespace draw {
 
@@ -41,94 +40,14 @@ StageTransform letterbox(int w, int h);
 // Paints the whole target black and the stage white.
 void paint_stage_background(cairo_t* cr, const StageTransform& t);
 
-// PNG images of pictures, read once per path relative to a root folder. A
-// missing or unreadable file is remembered as nothing, and so is a name
-// that leaves the folder, a file that is no regular file or too large, and
-// a picture that would decode to more than the image bounds allow (judged
-// by its header, before it is decoded). The decoded pixels held stay
-// within a budget: beyond it the least recently used images go, to be read
-// again when next drawn; the image asked for last always stays.
-class ImageCache {
- public:
-  static constexpr size_t kDefaultBudget = size_t{64} << 20;  // bytes of decoded pixels
-  explicit ImageCache(std::string root_folder, size_t budget_bytes = kDefaultBudget);
-  ImageCache(const ImageCache&) = delete;
-  ImageCache& operator=(const ImageCache&) = delete;
-
-  // The image, or null when the file is missing, refused or not a readable
-  // PNG. It stays valid until the next call.
-  cairo_surface_t* get(const std::string& relative_path);
-  // Bytes of decoded pixels held now.
-  size_t bytes() const { return bytes_; }
-
- private:
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  };
-  struct Entry {
-    std::string path;
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> image;
-    size_t bytes;
-  };
-  std::string root_;
-  size_t budget_;
-  size_t bytes_ = 0;
-  std::list<Entry> entries_;  // most recently used first
-  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-};
-
-// Laid-out texts kept from frame to frame, since laying out and shaping a text
-// costs far more than drawing it. Entries are found by what decides the
-// layout (the words as far as the box can show them, see text_box.h; font
-// size, weight, alignment and box), never by the shape that asked, and the
-// least recently used go once there are more than the capacity. All
-// layouts share one Pango context that follows the cairo context's
-// resolution and font options; when those change (a resized window,
-// another kind of target) every layout is dropped.
-class TextLayoutCache {
- public:
-  static constexpr size_t kDefaultCapacity = 4096;
-  explicit TextLayoutCache(size_t capacity = kDefaultCapacity);
-  ~TextLayoutCache();
-  TextLayoutCache(const TextLayoutCache&) = delete;
-  TextLayoutCache& operator=(const TextLayoutCache&) = delete;
-
-  // The layout of the shape's text for drawing on cr, which must carry the
-  // transform the text is drawn with. It stays valid until the next call.
-  PangoLayout* get(cairo_t* cr, const engine::Shape& text);
-  size_t size() const { return entries_.size(); }
-
- private:
-  struct Key {
-    std::string text;
-    double font_size, width, height;
-    bool bold;
-    engine::Align align;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
-  struct Entry {
-    Key key;
-    PangoLayout* layout;
-  };
-  PangoContext* context(cairo_t* cr);
-  void clear();
-
-  size_t capacity_;
-  PangoContext* pango_ = nullptr;  // made with the first text
-  std::array<double, 4> linear_{};  // the scale part of the transform laid out for
-  cairo_font_options_t* target_options_ = nullptr;  // the target's, laid out for
-  std::list<Entry> entries_;  // most recently used first
-  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
-};
-
 // The box, in the shape's own coordinates, outside which drawing it on cr
 // (carrying the transform it is drawn with) leaves every pixel as it was,
 // except for the smoothing of its edges; empty when it draws nothing.
 engine::Rect paint_bounds(cairo_t* cr, TextLayoutCache& texts, const engine::Shape& shape);
 engine::Rect paint_bounds(const engine::Stroke& stroke);
+// A text shape's ink as laid out, before its box cuts it: what it would
+// paint unclipped, in its own coordinates; empty when it paints nothing.
+engine::Rect laid_out_ink(cairo_t* cr, TextLayoutCache& texts, const engine::Shape& text);
 
 // An engine canvas on a cairo context. It leaves the context's state as it
 // found it when destroyed, and clips all drawing to the stage and each text

@@ -38,6 +38,13 @@ engine::Rect InkMasks::bounds(const InkItem& item) {
   return {item.x + r.x, item.y + r.y, r.w, r.h};
 }
 
+engine::Rect InkMasks::laid_out_bounds(const InkItem& item) {
+  if (!item.shape || item.shape->type != engine::ShapeType::Text) return bounds(item);
+  engine::Rect r = laid_out_ink(measure_, texts_, *item.shape);
+  if (r.empty()) return {};
+  return {item.x + r.x, item.y + r.y, r.w, r.h};
+}
+
 cairo_surface_t* InkMasks::render(const std::vector<InkItem>& items, const PixelBox& box) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h);
   cairo_t* cr = cairo_create(surface);

@@ -45,6 +45,8 @@ class InkMasks {
   // of its edges; for a text, the box of its glyphs' ink. Empty when it
   // paints nothing.
   engine::Rect bounds(const InkItem& item);
+  // The same, for a text before its box cuts it (see laid_out_ink).
+  engine::Rect laid_out_bounds(const InkItem& item);
   // Ink pixels of `a` inside `box`.
   long ink(const std::vector<InkItem>& a, const PixelBox& box);
   // Pixels inside `box` that both `a` and `b` ink.

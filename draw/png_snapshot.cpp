@@ -8,27 +8,23 @@
 #include "draw/stage_frame.h"
 
 namespace draw {
-namespace {
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-
-}  // namespace
-
 bool write_stage_png(const std::function<void(engine::Canvas&)>& draw, int w, int h,
-                     const std::string& path, const std::string& root_folder) {
+                     const std::string& path, ImageCache& images) {
   if (w <= 0 || h <= 0) return false;
   // The window's target is RGB24 too.
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-  ImageCache images(root_folder);
   TextLayoutCache texts;
   StageFrame frame(images, texts);
   frame.update(surface.get(), draw);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool write_stage_png(const std::function<void(engine::Canvas&)>& draw, int w, int h,
+                     const std::string& path, const std::string& root_folder) {
+  ImageCache images(root_folder);
+  return write_stage_png(draw, w, h, path, images);
 }
 
 }  // namespace draw

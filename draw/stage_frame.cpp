@@ -52,6 +52,7 @@ std::uint64_t look_of(const engine::Shape& s, const cairo_matrix_t& m) {
   h.add(static_cast<std::uint64_t>(s.points.size()));
   for (auto& p : s.points) h.add(p.x), h.add(p.y);
   h.add(std::string_view(s.text));
+  h.add(std::string_view(s.file));
   h.add(m);
   return h.h;
 }
@@ -337,6 +338,7 @@ void StageFrame::redraw_marked(cairo_surface_t* target, const StageTransform& t,
 
 std::vector<PixelRect> StageFrame::update(cairo_surface_t* target, const std::function<void(engine::Canvas&)>& paint) {
   std::vector<PixelRect> changed;
+  ImageCache::Hold hold(images_);  // every tile draws the pictures the first one fetched
   last_tiles_ = 0;
   int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
   if (w <= 0 || h <= 0) return changed;

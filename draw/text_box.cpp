@@ -25,7 +25,7 @@ constexpr std::size_t kLinesOfALongWord = 4;
 TextCapacity text_capacity(const engine::Shape& s) {
   double w = s.w > 0 ? std::min(s.w, engine::kStageWidth) : engine::kStageWidth;
   double h = s.h > 0 ? std::min(s.h, engine::kStageHeight) : engine::kStageHeight;
-  double smallest = std::max(s.font_size, 1e-3) * kSmallestScale;
+  double smallest = std::max(kLegibleSize, s.font_size * kSmallestScale);  // the legible size, too, for a size that is not a number
   double per_line = std::ceil(w / (smallest * kNarrowestAdvance));
   double lines = std::ceil(h / smallest) + 2;
   return {static_cast<std::size_t>(lines), static_cast<std::size_t>(std::min(per_line, 1e12)),
@@ -33,6 +33,44 @@ TextCapacity text_capacity(const engine::Shape& s) {
 }
 
 namespace {
+
+// Whether a character joins the letter before it into one cluster, as a
+// combining mark, a joiner, an emoji's skin tone or a Hangul vowel or final
+// consonant does.
+bool joins_the_letter_before(gunichar c) {
+  if (g_unichar_ismark(c) || c == 0x200C || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF)) return true;
+  GUnicodeBreakType b = g_unichar_break_type(c);
+  return b == G_UNICODE_BREAK_HANGUL_V_JAMO || b == G_UNICODE_BREAK_HANGUL_T_JAMO;
+}
+
+// The first `characters` characters of `head` as valid UTF-8: each byte
+// that begins no character (a NUL too) shows as U+FFFD, as
+// g_utf8_make_valid has it, and what joins one letter past
+// kMostMarksInARow is left out.
+std::string readable_characters(std::string_view head, std::size_t characters) {
+  constexpr std::string_view kReplacement = "\ufffd";
+  std::string out;
+  out.reserve(head.size());
+  std::size_t kept = 0, joined = 0;
+  const char* end = head.data() + head.size();
+  for (const char* p = head.data(); p < end && kept < characters;) {
+    gunichar c = g_utf8_get_char_validated(p, end - p);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+      out += kReplacement;
+      ++p, ++kept, joined = 0;
+      continue;
+    }
+    const char* next = g_utf8_next_char(p);
+    if (!joins_the_letter_before(c)) joined = 0;
+    else if (++joined > kMostMarksInARow) {
+      p = next;
+      continue;
+    }
+    out.append(p, next);
+    p = next, ++kept;
+  }
+  return out;
+}
 
 // The bytes of valid UTF-8 `words` before its `lines`-th line break (a line
 // feed, a carriage return and a line feed after it, or a line or paragraph
@@ -66,11 +104,14 @@ std::string with_breaks_in_overlong_words(std::string words, std::size_t longest
       return;
     }
     changed = true;
-    std::size_t n = 0;
+    std::size_t since_break = 0;
     for (const char* p = word.data(); p < word.data() + word.size(); p = g_utf8_next_char(p)) {
-      if (n > 0 && n % piece == 0) out += kZeroWidthSpace;
+      if (since_break >= piece && !joins_the_letter_before(g_utf8_get_char(p))) {
+        out += kZeroWidthSpace;
+        since_break = 0;
+      }
       out.append(p, g_utf8_next_char(p) - p);
-      ++n;
+      ++since_break;
     }
   };
   // Words end at spaces that lines may break at, not at no-break spaces.
@@ -92,21 +133,16 @@ std::string with_breaks_in_overlong_words(std::string words, std::size_t longest
 
 }  // namespace
 
-std::string words_to_lay_out(const engine::Shape& s) {
-  TextCapacity most = text_capacity(s);
+std::string_view words_read(const engine::Shape& s) {
   // A character is at most four bytes, and a bad byte becomes one at least:
   // the head holds the first characters the box can show whole.
-  std::string_view head(s.text.data(), std::min(s.text.size(), (most.characters + 1) * kMostBytesPerCharacter));
-  std::string words;
-  if (g_utf8_validate(head.data(), static_cast<gssize>(head.size()), nullptr)) {
-    words.assign(head);
-  } else {
-    gchar* valid = g_utf8_make_valid(head.data(), static_cast<gssize>(head.size()));
-    words = valid;
-    g_free(valid);
-  }
-  if (static_cast<std::size_t>(g_utf8_strlen(words.data(), static_cast<gssize>(words.size()))) > most.characters)
-    words.resize(g_utf8_offset_to_pointer(words.data(), static_cast<glong>(most.characters)) - words.data());
+  std::size_t most = text_capacity(s).characters;
+  return std::string_view(s.text).substr(0, (most + 1) * kMostBytesPerCharacter);
+}
+
+std::string words_to_lay_out(const engine::Shape& s) {
+  TextCapacity most = text_capacity(s);
+  std::string words = readable_characters(words_read(s), most.characters);
   words.resize(before_line_break(words, most.lines));
   return with_breaks_in_overlong_words(std::move(words), kLinesOfALongWord * most.per_line, most.per_line);
 }

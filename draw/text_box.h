@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/picture.h"
 
@@ -15,19 +16,29 @@ namespace draw {
 // tall, of characters a little narrower than the narrowest the font prints,
 // set at the text's smallest (the layout shrinks a text that does not fit
 // to about half its size, no further), and a line more cut at either edge.
-// A side of no length, or longer than the stage's, counts as the stage's,
-// which is the most it can show.
+// Characters are counted at a legible size at least (kLegibleSize): what a
+// smaller text shows past that could not be read, so a text of size 1 costs
+// what one of a legible size does. A side of no length, or longer than the
+// stage's, counts as the stage's, which is the most it can show.
+inline constexpr double kLegibleSize = 6;  // stage pixels: the smallest em characters are counted at
 struct TextCapacity {
   std::size_t lines = 0, per_line = 0, characters = 0;
 };
 TextCapacity text_capacity(const engine::Shape& text);
 
 // The words of a text shape as they are laid out: valid UTF-8 (bad bytes
-// replaced), cut after the most characters its box can show and before the
-// line break that would begin a line more than it can show, and a word of
-// several of its longest lines given places to break. Only as much of the
-// words as that is read.
+// replaced), the marks that combine with one letter cut past
+// kMostMarksInARow (the most Unicode's stream-safe text has in a row), cut
+// after the most characters its box can show and before the line break that
+// would begin a line more than it can show, and a word of several of its
+// longest lines given places to break, never between a letter and its
+// marks. Only as much of the words as that is read: the first bytes that
+// could hold the characters the box can show, marks cut included.
+inline constexpr std::size_t kMostMarksInARow = 30;
 std::string words_to_lay_out(const engine::Shape& text);
+// The part of a text shape's words that words_to_lay_out reads: what it
+// gives follows from that part, the size and the box alone.
+std::string_view words_read(const engine::Shape& text);
 
 // The box a text shape draws in, in its own coordinates: its box grown by a
 // margin for glyphs that reach past their advance or line, and without

@@ -55,6 +55,9 @@ class EntryValue {
   }
   double number(double lo, double hi) const { return number_of(node_, label(), lo, hi); }
   double number_or(double fallback, double lo, double hi) const { return node_ ? number(lo, hi) : fallback; }
+  // A position or size, within kLargestCoordinate either way.
+  double coordinate() const { return coordinate_of(node_, label()); }
+  double coordinate_or(double fallback) const { return node_ ? coordinate() : fallback; }
   // Any whole number, or one from lo to hi.
   int whole() const { return whole_of(node_, label()); }
   int whole(int lo, int hi) const { return whole_of(node_, label(), lo, hi); }
@@ -63,7 +66,6 @@ class EntryValue {
   // A frame number, 1 to kMaxFrames.
   int frame() const { return frame_of(node_, label()); }
   int frame_or(int fallback) const { return node_ ? frame() : fallback; }
-  std::vector<int> frames() const { return frames_of(node_, label()); }
   FrameRun run() const { return run_of(node_, label()); }
   FrameRun run_or(FrameRun fallback) const { return node_ ? run() : fallback; }
   bool flag() const { return flag_of(node_, label()); }

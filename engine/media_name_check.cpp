@@ -1,8 +1,5 @@
 #include "engine/media_name_check.h"
 
-#include <map>
-
-#include "engine/image_header.h"
 #include "engine/program_files.h"
 
 namespace engine {
@@ -18,27 +15,15 @@ std::string outside_why(const std::string& name) {
   return "";
 }
 
-// Why the player refuses the picture in the image file, judged by its
-// header; empty when it draws it, or when there is no regular file to open
-// (the player draws nothing then, and says nothing).
-std::string image_file_why(const std::filesystem::path& folder, const std::string& name) {
-  std::string error;
-  auto file = RegularFile::open(folder / name, kMaxImageFileSize, error);
-  if (!file) return "";
-  std::string header(kPngHeaderSize, '\0');
-  header.resize(file->read_at(0, header.data(), header.size()));
-  return png_refusal(header);
-}
-
 class MediaNames {
  public:
-  MediaNames(const Module& m, const std::filesystem::path& folder) : m_(m), folder_(folder) {}
+  explicit MediaNames(const Module& m) : m_(m) {}
 
   std::vector<std::string> run() {
     for (auto& [name, cls] : m_.classes) {
       for (const Picture* picture : {&cls->picture, &cls->over, &cls->down})
         for (auto& shape : *picture)
-          if (shape.type == ShapeType::Image) image(*cls, shape.text), image_file(*cls, shape);
+          if (shape.type == ShapeType::Image) image(*cls, shape.file);
       if (cls->sound) sound(*cls, cls->line, cls->sound->file);
       for (auto& [frame, script] : cls->scripts) steps(*cls, script);
       for (auto& [handler, script] : cls->handlers) steps(*cls, script);
@@ -63,14 +48,6 @@ class MediaNames {
     if (!why.empty()) problem(cls, cls.line, "image \"" + name + "\" " + why);
   }
 
-  void image_file(const ClassDef& cls, const Shape& shape) {
-    if (folder_.empty() || !outside_why(shape.text).empty()) return;
-    auto [at, fresh] = image_files_.try_emplace(shape.text);
-    if (fresh) at->second = image_file_why(folder_, shape.text);
-    if (!at->second.empty())
-      problem(cls, shape.line ? shape.line : cls.line, "image \"" + shape.text + "\" " + at->second);
-  }
-
   void sound(const ClassDef& cls, int line, const std::string& name) {
     std::string why = outside_why(name);
     if (why.empty() && !(name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0))
@@ -86,15 +63,13 @@ class MediaNames {
   }
 
   const Module& m_;
-  std::filesystem::path folder_;
-  std::map<std::string, std::string> image_files_;  // why each image file is refused, by name
   std::vector<std::string> problems_;
 };
 
 }  // namespace
 
-std::vector<std::string> check_media_names(const Module& module, const std::filesystem::path& program_folder) {
-  return MediaNames(module, program_folder).run();
+std::vector<std::string> check_media_names(const Module& module) {
+  return MediaNames(module).run();
 }
 
 }  // namespace engine

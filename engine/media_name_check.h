@@ -1,11 +1,8 @@
 // The media files a module names, as `course check` sees them: every image
 // and sound name must stay inside the program's folder and hold no NUL, and
-// a sound must be an .mp3 file. One message per name that does not. Given
-// the program's folder, each image there is opened too, and one whose header
-// the player refuses (see image_header.h) is named with why, at the shape's
-// line.
+// a sound must be an .mp3 file. One message per name that does not. Whether
+// a picture file there draws is the check's to judge (check/picture_check.h).
 #pragma once
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,6 @@
 
 namespace engine {
 
-std::vector<std::string> check_media_names(const Module& module, const std::filesystem::path& program_folder = {});
+std::vector<std::string> check_media_names(const Module& module);
 
 }  // namespace engine

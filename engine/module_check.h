@@ -1,9 +1,8 @@
 // Resolves what a module's steps name: classes of placements, children on
-// paths, labels of jumps and handlers of wiring; and reports media names
-// that leave the program's folder, and, given that folder, images in it
-// that the player refuses to decode. One message per problem.
+// paths, labels of jumps and handlers of wiring; frames that would place
+// past the live-object limit (live_object_check.h); and reports media names
+// that leave the program's folder. One message per problem.
 #pragma once
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,6 @@
 
 namespace engine {
 
-std::vector<std::string> check_module(const Module& module, const std::filesystem::path& program_folder = {});
+std::vector<std::string> check_module(const Module& module);
 
 }  // namespace engine

@@ -36,7 +36,8 @@ struct Shape {
   Color fill = 0;
   Color stroke = 0;
   double stroke_width = 1;
-  std::string text;  // Text: the words; Image: the PNG file, relative to the program's folder
+  std::string text;  // Text: the words
+  std::string file;  // Image: the PNG file, relative to the program's folder
   double font_size = 18;
   bool bold = false;
   Align align = Align::Center;

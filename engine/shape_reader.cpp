@@ -8,10 +8,6 @@ namespace {
 
 constexpr double kLargestLineWidth = 1000, kLargestTextSize = 1000;
 
-double coordinate(const yaml::Node& n, const std::string& what) {
-  return number_of(n, what, -kLargestCoordinate, kLargestCoordinate);
-}
-
 Shape read_shape(const yaml::Node& n, NodeBudget& budget) {
   budget.spend();
   EntryReader e(n, "a shape");
@@ -24,15 +20,15 @@ Shape read_shape(const yaml::Node& n, NodeBudget& budget) {
   s.line = line_of(n);
   auto box = [&](const yaml::Node& b) {
     if (!b || !b.IsSequence() || b.size() != 4) throw ReadError(line_of(n), "a box is [x, y, width, height]");
-    s.x = coordinate(b[0], "x"), s.y = coordinate(b[1], "y");
-    s.w = coordinate(b[2], "width"), s.h = coordinate(b[3], "height");
+    s.x = coordinate_of(b[0], "x"), s.y = coordinate_of(b[1], "y");
+    s.w = coordinate_of(b[2], "width"), s.h = coordinate_of(b[3], "height");
   };
   auto points = [&](const yaml::Node& list) {
     if (!list.IsSequence() || list.size() < 2) throw ReadError(line_of(list), "points are a list of [x, y]");
     for (auto pt : list) {
       budget.spend();
       if (!pt.IsSequence() || pt.size() != 2) throw ReadError(line_of(pt), "a point is [x, y]");
-      s.points.push_back({coordinate(pt[0], "x"), coordinate(pt[1], "y")});
+      s.points.push_back({coordinate_of(pt[0], "x"), coordinate_of(pt[1], "y")});
     }
   };
   int kinds = 0;
@@ -41,7 +37,7 @@ Shape read_shape(const yaml::Node& n, NodeBudget& budget) {
   if (polygon) s.type = ShapeType::Polygon, points(polygon.node()), ++kinds;
   if (line) s.type = ShapeType::Line, points(line.node()), ++kinds;
   if (text) s.type = ShapeType::Text, s.text = text.text(), box(box_value.node()), ++kinds;
-  if (image) s.type = ShapeType::Image, s.text = image.text(), box(box_value.node()), ++kinds;
+  if (image) s.type = ShapeType::Image, s.file = image.text(), box(box_value.node()), ++kinds;
   if (kinds != 1) throw ReadError(line_of(n), "a shape is one of rect, ellipse, polygon, line, text, image");
   if (box_value && s.type != ShapeType::Text && s.type != ShapeType::Image)
     throw ReadError(line_of(box_value.node()), "only text and images have a box");

@@ -55,13 +55,6 @@ int whole_of(const yaml::Node& n, const std::string& what, int lo, int hi) {
 
 int frame_of(const yaml::Node& n, const std::string& what) { return whole_of(n, what, 1, kMaxFrames); }
 
-std::vector<int> frames_of(const yaml::Node& n, const std::string& what) {
-  if (!n.IsSequence() || n.size() == 0) fail(n, what + " must be a list of frames");
-  std::vector<int> out;
-  for (auto f : n) out.push_back(frame_of(f, what));
-  return out;
-}
-
 FrameRun run_of(const yaml::Node& n, const std::string& what) {
   if (n.IsScalar() && n.Scalar() == "all") return FrameRun{};
   if (n.IsScalar()) {
@@ -81,10 +74,13 @@ bool flag_of(const yaml::Node& n, const std::string& what) {
   fail(n, what + " must be true or false");
 }
 
+double coordinate_of(const yaml::Node& n, const std::string& what) {
+  return number_of(n, what, -kLargestCoordinate, kLargestCoordinate);
+}
+
 std::pair<double, double> point_of(const yaml::Node& n, const std::string& what) {
   if (!n.IsSequence() || n.size() != 2) fail(n, what + " must be [x, y]");
-  return {number_of(n[0], what + " x", -kLargestCoordinate, kLargestCoordinate),
-          number_of(n[1], what + " y", -kLargestCoordinate, kLargestCoordinate)};
+  return {coordinate_of(n[0], what + " x"), coordinate_of(n[1], what + " y")};
 }
 
 std::vector<std::string> texts_of(const yaml::Node& n, const std::string& what) {

@@ -46,13 +46,13 @@ double number_of(const yaml::Node& n, const std::string& what, double lo = -1e30
 int whole_of(const yaml::Node& n, const std::string& what, int lo = -1'000'000'000, int hi = 1'000'000'000);
 // A frame number, 1 to kMaxFrames.
 int frame_of(const yaml::Node& n, const std::string& what);
-// A list of one or more frame numbers.
-std::vector<int> frames_of(const yaml::Node& n, const std::string& what);
 // A run of frames: one frame, [first, last] with first <= last, or `all`
 // (1 to kToEnd).
 FrameRun run_of(const yaml::Node& n, const std::string& what);
 bool flag_of(const yaml::Node& n, const std::string& what);
-// [x, y], each within the stage's reach.
+// A position or size: a number within kLargestCoordinate either way.
+double coordinate_of(const yaml::Node& n, const std::string& what);
+// [x, y], each a coordinate.
 std::pair<double, double> point_of(const yaml::Node& n, const std::string& what);
 // A list of texts, or a single text read as a list of one.
 std::vector<std::string> texts_of(const yaml::Node& n, const std::string& what);

@@ -93,7 +93,7 @@ class Node {
   iterator end() const;
 
  private:
-  friend class Builder;
+  friend class TreeBuilder;
   friend class iterator;
   Node(const Document* doc, std::uint32_t index) : doc_(doc), index_(index) {}
   static Node absent(int line) {

@@ -11,40 +11,61 @@ namespace runtime::activity_pictures {
 namespace {
 
 namespace b = engine::build;
+using engine::Color;
 using engine::Picture;
 using engine::Point;
+using engine::Rect;
+using engine::Shape;
 
 using engine::FrameRun;
 using engine::kEveryFrame;
 using engine::kToEnd;
 
-// Shapes with their colours written "#rrggbb", shown on a run of the owner's
-// frames (by default every frame).
-engine::Shape rect(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
-                   double width, double radius, FrameRun f = kEveryFrame) {
-  return b::on_frames(b::rect({.box = {x, y, w, h}, .fill = b::colour(fill), .stroke = b::colour(stroke),
-                               .width = width, .radius = radius}),
-                      f);
-}
+// The palette, as 0xRRGGBBAA.
+constexpr Color kWhite = 0xffffffff;
+constexpr Color kInk = 0x333333ff;
+constexpr Color kDarkInk = 0x222222ff;
+constexpr Color kOverEdge = 0xffcc00ff;
+constexpr Color kTagFill = 0xffffffe0;
+// Cards and the answer's word panel.
+constexpr Color kCardFill = 0xfffdf5ff, kCardEdge = 0xb08a3eff;
+constexpr Color kWordFill = 0xe8f6e8ff, kWordEdge = 0x2e7d32ff, kWordInk = 0x1b4d1eff;
+// Marks.
+constexpr Color kTick = 0x1e9e3aff, kCross = 0xd62d20ff;
+constexpr Color kHappyFace = 0xffd23fff, kSadFace = 0x8fb8ffff;
+// The blink hint's ring, inner and outer.
+constexpr Color kBlinkFill = 0xffcc0060, kBlinkEdge = 0xff9900ff;
+constexpr Color kBlinkOuterFill = 0xffcc0030, kBlinkOuterEdge = 0xff990080;
+// Drag items and drop targets.
+constexpr Color kItemFill = 0xd7ecffff, kItemEdge = 0x1f5fa8ff, kItemInk = 0x0d2e55ff;
+constexpr Color kTargetFill = 0xfff4d6ff, kTargetEdge = 0xc77800ff, kTargetInk = 0x7a4a00ff;
+// Instructions.
+constexpr Color kInstructionFill = 0xfffef0ff, kInstructionEdge = 0x4a7bd0ff, kInstructionInk = 0x1d2f57ff;
+// Scenes.
+constexpr Color kSceneFill = 0xeef7ffff, kSceneEdge = 0x5a7fa8ff, kSceneInk = 0x22384fff;
+constexpr Color kSceneRule = 0x9fb6ccff, kSceneDot = 0xff8c1aff, kSceneDotEdge = 0xb35900ff;
+// The tracing pad.
+constexpr Color kPadEdge = 0x7f8c8dff, kPadRule = 0xc8d6e5ff, kPadLetters = 0xc9c9c9ff;
 
-engine::Shape ellipse(double x, double y, double w, double h, const std::string& fill, const std::string& stroke,
-                      double width, FrameRun f = kEveryFrame) {
-  return b::on_frames(
-      b::ellipse({.box = {x, y, w, h}, .fill = b::colour(fill), .stroke = b::colour(stroke), .width = width}), f);
+// A button face's fill and edge, by style.
+struct FaceColours {
+  Color fill, edge;
+};
+FaceColours face_colours(const std::string& style) {
+  if (style == "option") return {0xf4f1e6ff, 0x7a6a3aff};
+  if (style == "replay" || style == "start") return {0x2e9e5bff, 0x1b5e36ff};
+  if (style == "pause" || style == "play") return {0x6b4fb8ff, 0x3c2a70ff};
+  if (style == "sound") return {0xe58a1fff, 0x8a4f0aff};
+  if (style == "eraser") return {0xd9534fff, 0x7a2120ff};
+  return {0x3b6fd6ff, 0x1d3f8aff};
 }
+constexpr Color kPlayTagInk = 0x3c2a70ff;
 
-engine::Shape label(const std::string& words, double x, double y, double w, double h, double size,
-                    const std::string& color, bool bold, FrameRun f = kEveryFrame) {
-  return b::on_frames(
-      b::text({.words = words, .box = {x, y, w, h}, .size = size, .color = b::colour(color), .bold = bold}), f);
-}
+// A filled block with an outline of the same colour.
+Shape block(Rect box, Color colour) { return b::rect({.box = box, .fill = colour, .stroke = colour}); }
 
-engine::Shape line(std::vector<Point> pts, const std::string& stroke, double width, FrameRun f = kEveryFrame) {
-  return b::on_frames(b::line(std::move(pts), b::colour(stroke), width), f);
-}
-
-engine::Shape polygon(std::vector<Point> pts, const std::string& fill, FrameRun f = kEveryFrame) {
-  return b::on_frames(b::polygon(std::move(pts), b::colour(fill)), f);
+Shape bold_label(const std::string& words, Rect box, double size, Color colour) {
+  return b::text({.words = words, .box = box, .size = size, .color = colour, .bold = true});
 }
 
 double text_size(const std::string& words, double w, double h) {
@@ -57,59 +78,55 @@ double text_size(const std::string& words, double w, double h) {
 
 Picture button(const std::string& caption, double w, double h, const std::string& style,
                    const std::string& state) {
-  std::string fill = "#3b6fd6", edge = "#1d3f8a";
-  if (style == "option") fill = "#f4f1e6", edge = "#7a6a3a";
-  if (style == "replay" || style == "start") fill = "#2e9e5b", edge = "#1b5e36";
-  if (style == "pause" || style == "play") fill = "#6b4fb8", edge = "#3c2a70";
-  if (style == "sound") fill = "#e58a1f", edge = "#8a4f0a";
-  if (style == "eraser") fill = "#d9534f", edge = "#7a2120";
-  if (state == "over") edge = "#ffcc00";
+  FaceColours face = face_colours(style);
+  Color edge = state == "over" ? kOverEdge : face.edge;
   double shift = state == "down" ? 2 : 0;
-  std::string text_color = style == "option" ? "#222222" : "#ffffff";
-  Picture s{rect(shift, shift, w, h, fill, edge, state == "up" ? 2 : 3, std::min(w, h) / 4)};
+  Color text_colour = style == "option" ? kDarkInk : kWhite;
+  Picture s{b::rect({.box = {shift, shift, w, h}, .fill = face.fill, .stroke = edge,
+                     .width = state == "up" ? 2.0 : 3.0, .radius = std::min(w, h) / 4})};
   double cx = w / 2 + shift, cy = h / 2 + shift, r = std::min(w, h) * 0.28;
   if (style == "pause") {
-    s.push_back(rect(cx - r * 0.8, cy - r, r * 0.55, 2 * r, "#ffffff", "#ffffff", 1, 0));
-    s.push_back(rect(cx + r * 0.25, cy - r, r * 0.55, 2 * r, "#ffffff", "#ffffff", 1, 0));
+    s.push_back(block({cx - r * 0.8, cy - r, r * 0.55, 2 * r}, kWhite));
+    s.push_back(block({cx + r * 0.25, cy - r, r * 0.55, 2 * r}, kWhite));
   } else if (style == "play") {
-    s.push_back(polygon({{cx - r * 0.7, cy - r}, {cx + r, cy}, {cx - r * 0.7, cy + r}}, "#ffffff"));
+    s.push_back(b::polygon({{cx - r * 0.7, cy - r}, {cx + r, cy}, {cx - r * 0.7, cy + r}}, kWhite));
   } else if (style == "replay" && caption.empty()) {
-    s.push_back(line({{cx + r, cy}, {cx + r * 0.7, cy - r * 0.7}, {cx, cy - r}, {cx - r * 0.7, cy - r * 0.7},
-                      {cx - r, cy}, {cx - r * 0.7, cy + r * 0.7}, {cx, cy + r}},
-                     "#ffffff", 3));
-    s.push_back(polygon({{cx + r * 0.4, cy}, {cx + r * 1.5, cy}, {cx + r, cy + r * 0.6}}, "#ffffff"));
+    s.push_back(b::line({{cx + r, cy}, {cx + r * 0.7, cy - r * 0.7}, {cx, cy - r}, {cx - r * 0.7, cy - r * 0.7},
+                         {cx - r, cy}, {cx - r * 0.7, cy + r * 0.7}, {cx, cy + r}},
+                        kWhite, 3));
+    s.push_back(b::polygon({{cx + r * 0.4, cy}, {cx + r * 1.5, cy}, {cx + r, cy + r * 0.6}}, kWhite));
   } else if (style == "start" && caption.empty()) {
     // A right arrow: "go on from here".
     double a = r * 1.3;
-    s.push_back(rect(cx - a * 1.1, cy - a * 0.25, a * 1.2, a * 0.5, "#ffffff", "#ffffff", 1, 0));
-    s.push_back(polygon({{cx + a * 0.05, cy - a * 0.8}, {cx + a * 1.1, cy}, {cx + a * 0.05, cy + a * 0.8}}, "#ffffff"));
+    s.push_back(block({cx - a * 1.1, cy - a * 0.25, a * 1.2, a * 0.5}, kWhite));
+    s.push_back(b::polygon({{cx + a * 0.05, cy - a * 0.8}, {cx + a * 1.1, cy}, {cx + a * 0.05, cy + a * 0.8}}, kWhite));
   } else if (style == "eraser" && caption.empty()) {
     // A tilted eraser block with its rubbed-out trail.
-    s.push_back(polygon({{cx - r * 0.9, cy + r * 0.2}, {cx + r * 0.1, cy - r * 0.8}, {cx + r * 0.9, cy},
-                         {cx - r * 0.1, cy + r}},
-                        "#ffffff"));
-    s.push_back(line({{cx - r * 0.5, cy - r * 0.2}, {cx + r * 0.3, cy + r * 0.6}}, fill, 2));
+    s.push_back(b::polygon({{cx - r * 0.9, cy + r * 0.2}, {cx + r * 0.1, cy - r * 0.8}, {cx + r * 0.9, cy},
+                            {cx - r * 0.1, cy + r}},
+                           kWhite));
+    s.push_back(b::line({{cx - r * 0.5, cy - r * 0.2}, {cx + r * 0.3, cy + r * 0.6}}, face.fill, 2));
   } else if (style == "sound" && caption.empty()) {
-    s.push_back(polygon({{cx - r, cy - r * 0.4}, {cx - r * 0.4, cy - r * 0.4}, {cx + r * 0.2, cy - r},
-                         {cx + r * 0.2, cy + r}, {cx - r * 0.4, cy + r * 0.4}, {cx - r, cy + r * 0.4}},
-                        "#ffffff"));
-    s.push_back(line({{cx + r * 0.5, cy - r * 0.5}, {cx + r * 0.8, cy}, {cx + r * 0.5, cy + r * 0.5}}, "#ffffff", 2));
+    s.push_back(b::polygon({{cx - r, cy - r * 0.4}, {cx - r * 0.4, cy - r * 0.4}, {cx + r * 0.2, cy - r},
+                            {cx + r * 0.2, cy + r}, {cx - r * 0.4, cy + r * 0.4}, {cx - r, cy + r * 0.4}},
+                           kWhite));
+    s.push_back(b::line({{cx + r * 0.5, cy - r * 0.5}, {cx + r * 0.8, cy}, {cx + r * 0.5, cy + r * 0.5}}, kWhite, 2));
   }
   if (!caption.empty() && (style == "pause" || style == "play")) {
     // The icon keeps the face; the caption reads on a tag just below it.
     double tw = std::max(w, 9.0 * static_cast<double>(caption.size()) + 12), th = 18;
     double tx = shift + (w - tw) / 2, ty = shift + h + 3;
-    s.push_back(rect(tx, ty, tw, th, "#ffffffe0", edge, 1, 5));
-    s.push_back(label(caption, tx + 2, ty, tw - 4, th, 12, "#3c2a70", true));
+    s.push_back(b::rect({.box = {tx, ty, tw, th}, .fill = kTagFill, .stroke = edge, .width = 1, .radius = 5}));
+    s.push_back(bold_label(caption, {tx + 2, ty, tw - 4, th}, 12, kPlayTagInk));
   } else if (!caption.empty()) {
-    s.push_back(label(caption, shift + 2, shift, w - 4, h, text_size(caption, w - 4, h), text_color, true));
+    s.push_back(bold_label(caption, {shift + 2, shift, w - 4, h}, text_size(caption, w - 4, h), text_colour));
   }
   return s;
 }
 
 Picture card(const std::string& word, double w, double h) {
-  return {rect(0, 0, w, h, "#fffdf5", "#b08a3e", 2, 8), label(word, 4, 0, w - 8, h, text_size(word, w - 8, h),
-                                                                    "#333333", true)};
+  return {b::rect({.box = {0, 0, w, h}, .fill = kCardFill, .stroke = kCardEdge, .width = 2, .radius = 8}),
+          bold_label(word, {4, 0, w - 8, h}, text_size(word, w - 8, h), kInk)};
 }
 
 Picture answer(const std::string& mark, const std::string& word, int stop_frame) {
@@ -117,67 +134,73 @@ Picture answer(const std::string& mark, const std::string& word, int stop_frame)
   // frames and then stands at full size.
   int last = std::max(stop_frame, 2);
   int mid = std::min(last, 3), full = std::min(last, 4);
+  FrameRun standing{full, kToEnd};
   Picture s;
   auto grow = [&](auto&& shape_at) {
-    s.push_back(shape_at(0.5, FrameRun{2, mid}));
-    if (full > mid) s.push_back(shape_at(0.8, FrameRun{mid + 1, full - 1 < mid + 1 ? mid + 1 : full - 1}));
-    s.push_back(shape_at(1.0, FrameRun{full, kToEnd}));
+    s.push_back(b::on_frames(shape_at(0.5), FrameRun{2, mid}));
+    if (full > mid) s.push_back(b::on_frames(shape_at(0.8), FrameRun{mid + 1, full - 1 < mid + 1 ? mid + 1 : full - 1}));
+    s.push_back(b::on_frames(shape_at(1.0), standing));
   };
   if (mark == "tick") {
-    grow([&](double k, FrameRun f) {
-      return line({{-30 * k, 0}, {-8 * k, 24 * k}, {34 * k, -28 * k}}, "#1e9e3a", 10 * k, f);
-    });
+    grow([&](double k) { return b::line({{-30 * k, 0}, {-8 * k, 24 * k}, {34 * k, -28 * k}}, kTick, 10 * k); });
   } else if (mark == "cross") {
-    grow([&](double k, FrameRun f) {
-      return line({{-26 * k, -26 * k}, {26 * k, 26 * k}}, "#d62d20", 10 * k, f);
-    });
-    grow([&](double k, FrameRun f) {
-      return line({{26 * k, -26 * k}, {-26 * k, 26 * k}}, "#d62d20", 10 * k, f);
-    });
+    grow([&](double k) { return b::line({{-26 * k, -26 * k}, {26 * k, 26 * k}}, kCross, 10 * k); });
+    grow([&](double k) { return b::line({{26 * k, -26 * k}, {-26 * k, 26 * k}}, kCross, 10 * k); });
   } else if (mark == "happy" || mark == "sad") {
-    std::string fill = mark == "happy" ? "#ffd23f" : "#8fb8ff";
-    grow([&](double k, FrameRun f) { return ellipse(-40 * k, -40 * k, 80 * k, 80 * k, fill, "#333333", 3, f); });
-    s.push_back(ellipse(-18, -16, 8, 10, "#333333", "#333333", 1, FrameRun{full, kToEnd}));
-    s.push_back(ellipse(10, -16, 8, 10, "#333333", "#333333", 1, FrameRun{full, kToEnd}));
+    Color face = mark == "happy" ? kHappyFace : kSadFace;
+    grow([&](double k) {
+      return b::ellipse({.box = {-40 * k, -40 * k, 80 * k, 80 * k}, .fill = face, .stroke = kInk, .width = 3});
+    });
+    s.push_back(b::on_frames(b::ellipse({.box = {-18, -16, 8, 10}, .fill = kInk, .stroke = kInk}), standing));
+    s.push_back(b::on_frames(b::ellipse({.box = {10, -16, 8, 10}, .fill = kInk, .stroke = kInk}), standing));
     if (mark == "happy")
-      s.push_back(line({{-20, 8}, {-10, 20}, {10, 20}, {20, 8}}, "#333333", 4, FrameRun{full, kToEnd}));
+      s.push_back(b::on_frames(b::line({{-20, 8}, {-10, 20}, {10, 20}, {20, 8}}, kInk, 4), standing));
     else
-      s.push_back(line({{-20, 22}, {-10, 12}, {10, 12}, {20, 22}}, "#333333", 4, FrameRun{full, kToEnd}));
+      s.push_back(b::on_frames(b::line({{-20, 22}, {-10, 12}, {10, 12}, {20, 22}}, kInk, 4), standing));
   } else if (mark == "word") {
     double w = std::max(80.0, 14.0 * static_cast<double>(word.size()) + 20), h = 44;
-    s.push_back(rect(-w / 2, -h / 2, w, h, "#e8f6e8", "#2e7d32", 3, 10, FrameRun{2, kToEnd}));
-    s.push_back(label(word, -w / 2 + 4, -h / 2, w - 8, h, text_size(word, w - 8, h), "#1b4d1e", true,
-                      FrameRun{2, kToEnd}));
+    FrameRun shown{2, kToEnd};
+    s.push_back(b::on_frames(
+        b::rect({.box = {-w / 2, -h / 2, w, h}, .fill = kWordFill, .stroke = kWordEdge, .width = 3, .radius = 10}),
+        shown));
+    s.push_back(b::on_frames(bold_label(word, {-w / 2 + 4, -h / 2, w - 8, h}, text_size(word, w - 8, h), kWordInk),
+                             shown));
   }
   if (mark != "word" && !word.empty())
-    s.push_back(label(word, -60, 44, 120, 28, 18, "#222222", true, FrameRun{full, kToEnd}));
+    s.push_back(b::on_frames(bold_label(word, {-60, 44, 120, 28}, 18, kDarkInk), standing));
   return s;
 }
 
 Picture blink(int n) {
   // A ring that swells and fades over its frames.
-  Picture s;
   int half = std::max(1, n / 2);
-  s.push_back(ellipse(-14, -14, 28, 28, "#ffcc0060", "#ff9900", 3, FrameRun{1, half}));
-  s.push_back(ellipse(-22, -22, 44, 44, "#ffcc0030", "#ff990080", 4, FrameRun{half + 1, std::max(half + 1, n)}));
-  return s;
+  return {b::on_frames(b::ellipse({.box = {-14, -14, 28, 28}, .fill = kBlinkFill, .stroke = kBlinkEdge, .width = 3}),
+                       FrameRun{1, half}),
+          b::on_frames(b::ellipse({.box = {-22, -22, 44, 44}, .fill = kBlinkOuterFill, .stroke = kBlinkOuterEdge,
+                                   .width = 4}),
+                       FrameRun{half + 1, std::max(half + 1, n)})};
 }
 
 Picture drag_item(const std::string& word, double w, double h) {
-  return {rect(0, 0, w, h, "#d7ecff", "#1f5fa8", 3, 10),
-               label(word, 4, 0, w - 8, h, text_size(word, w - 8, h), "#0d2e55", true)};
+  return {b::rect({.box = {0, 0, w, h}, .fill = kItemFill, .stroke = kItemEdge, .width = 3, .radius = 10}),
+          bold_label(word, {4, 0, w - 8, h}, text_size(word, w - 8, h), kItemInk)};
 }
 
 Picture drop_target(const std::string& word, double w, double h) {
-  return {rect(0, 0, w, h, "#fff4d6", "#c77800", 3, 4),
-               line({{6, h - 8}, {w - 6, h - 8}}, "#c77800", 2),
-               label(word, 4, 0, w - 8, h - 8, text_size(word, w - 8, h - 8), "#7a4a00", false)};
+  return {b::rect({.box = {0, 0, w, h}, .fill = kTargetFill, .stroke = kTargetEdge, .width = 3, .radius = 4}),
+          b::line({{6, h - 8}, {w - 6, h - 8}}, kTargetEdge, 2),
+          b::text({.words = word, .box = {4, 0, w - 8, h - 8}, .size = text_size(word, w - 8, h - 8),
+                   .color = kTargetInk})};
 }
 
 Picture instruction(const std::string& caption, int entrance) {
   double w = std::max(260.0, 11.0 * static_cast<double>(caption.size()) + 70), h = 56;
   auto speaker = [](FrameRun f) {
-    return polygon({{14, 18}, {24, 18}, {34, 10}, {34, 46}, {24, 38}, {14, 38}}, "#4a7bd0", f);
+    return b::on_frames(b::polygon({{14, 18}, {24, 18}, {34, 10}, {34, 46}, {24, 38}, {14, 38}}, kInstructionEdge), f);
+  };
+  auto panel = [](Rect box, double radius, FrameRun f) {
+    return b::on_frames(
+        b::rect({.box = box, .fill = kInstructionFill, .stroke = kInstructionEdge, .width = 3, .radius = radius}), f);
   };
   FrameRun full = entrance > 0 ? FrameRun{entrance + 1, kToEnd} : kEveryFrame;
   Picture s;
@@ -190,37 +213,38 @@ Picture instruction(const std::string& caption, int entrance) {
     double k = static_cast<double>(i + 1) / (steps + 1);
     double sw = h + (w - h) * k, sh = h * (0.7 + 0.3 * k), sy = (h - sh) / 2;
     FrameRun f{from, std::max(from, to)};
-    s.push_back(rect(0, sy, sw, sh, "#fffef0", "#4a7bd0", 3, std::min(14.0, sh / 4), f));
+    s.push_back(panel({0, sy, sw, sh}, std::min(14.0, sh / 4), f));
     s.push_back(speaker(f));
   }
-  s.push_back(rect(0, 0, w, h, "#fffef0", "#4a7bd0", 3, 14, full));
+  s.push_back(panel({0, 0, w, h}, 14, full));
   s.push_back(speaker(full));
-  s.push_back(label(caption, 46, 0, w - 56, h, 18, "#1d2f57", true, full));
+  s.push_back(b::on_frames(bold_label(caption, {46, 0, w - 56, h}, 18, kInstructionInk), full));
   return s;
 }
 
 Picture scene(const std::string& caption, int last) {
   double w = 360, h = 240;
-  Picture s{rect(0, 0, w, h, "#eef7ff", "#5a7fa8", 3, 12),
-                             label(caption, 10, 10, w - 20, h - 50, 22, "#22384f", true),
-                             line({{20, h - 22}, {w - 20, h - 22}}, "#9fb6cc", 3)};
+  Picture s{b::rect({.box = {0, 0, w, h}, .fill = kSceneFill, .stroke = kSceneEdge, .width = 3, .radius = 12}),
+            bold_label(caption, {10, 10, w - 20, h - 50}, 22, kSceneInk),
+            b::line({{20, h - 22}, {w - 20, h - 22}}, kSceneRule, 3)};
   // A dot runs along the bottom line while the scene plays.
   int steps = std::min(last, 12);
   for (int i = 0; i < steps; ++i) {
     int from = 1 + i * last / steps, to = (i + 1) * last / steps;
     double x = 20 + (w - 40) * i / std::max(1, steps - 1);
-    s.push_back(ellipse(x - 7, h - 29, 14, 14, "#ff8c1a", "#b35900", 1, FrameRun{from, std::max(from, to)}));
+    s.push_back(b::on_frames(b::ellipse({.box = {x - 7, h - 29, 14, 14}, .fill = kSceneDot, .stroke = kSceneDotEdge}),
+                             FrameRun{from, std::max(from, to)}));
   }
   return s;
 }
 
 Picture tracing_pad(const std::string& letters, double x, double y, double w, double h) {
-  Picture s{rect(x, y, w, h, "#ffffff", "#7f8c8d", 2, 6)};
-  for (int i = 1; i <= 3; ++i) s.push_back(line({{x + 10, y + h * i / 4}, {x + w - 10, y + h * i / 4}}, "#c8d6e5", 1));
+  Picture s{b::rect({.box = {x, y, w, h}, .fill = kWhite, .stroke = kPadEdge, .width = 2, .radius = 6})};
+  for (int i = 1; i <= 3; ++i) s.push_back(b::line({{x + 10, y + h * i / 4}, {x + w - 10, y + h * i / 4}}, kPadRule, 1));
   // Large and pale, but small enough to stand on one line of the pad.
   double by_width = letters.empty() ? 120.0 : (w - 20) * 1.5 / static_cast<double>(letters.size());
   double size = std::max(12.0, std::min({h * 0.6, 120.0, by_width}));
-  s.push_back(label(letters, x + 10, y, w - 20, h, size, "#c9c9c9", false));
+  s.push_back(b::text({.words = letters, .box = {x + 10, y, w - 20, h}, .size = size, .color = kPadLetters}));
   return s;
 }
 

@@ -47,7 +47,7 @@ void expand_step(const std::string& name, EntryReader& e, engine::KindOutput& ou
   make::Destination to = destination_of(to_value);
   bool wait = e["wait"].flag_or(true);
   if (wait) b.step(1, make::stop());
-  if (EntryValue c = e["cue"]) b.cue(cue_of(c.node(), "cue", false));
+  if (EntryValue c = e["cue"]) b.cue(cue_of(c.node(), "cue"));
   if (e["stop_parent"].flag_or(false)) {
     b.step(jump, make::stop());
     b.step(jump, make::goto_and_stop(to, "parent"));
@@ -64,7 +64,7 @@ AnswerClipPlan read_answer_clip(EntryReader& n) {
   AnswerClipPlan p;
   p.stop = n["stop"].whole_or(p.stop, 2, kMaxFrames);
   if (engine::yaml::Node c = n["cue"].node()) {
-    p.cue = cue_of(c, "cue", false);
+    p.cue = cue_of(c, "cue");
     if (p.cue->frame < 2) fail(c, "the cue of an answer clip lies after its waiting frame");
   }
   Face f = face_of(n);

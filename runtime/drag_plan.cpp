@@ -16,7 +16,8 @@ int letter_of(const std::string& name) {
   return 0;
 }
 
-void frames_of(EntryReader& n, const std::string& name, DragPlace& at) {
+// The run of frames a child stands on, every frame by default.
+void child_run(EntryReader& n, const std::string& name, DragPlace& at) {
   const std::string prefix = name + " ";
   if (EntryValue frames = n["frames"].prefixed(prefix)) {
     engine::FrameRun run = frames.run();
@@ -38,7 +39,7 @@ DragChild child_of(EntryReader& n, const std::string& name, bool item) {
     std::tie(c.w, c.h) = size.point_or(item ? std::pair<double, double>{100, 40} : std::pair<double, double>{130, 56});
     c.word = word.text_or(c.word);
   }
-  frames_of(n, name, c.at);
+  child_run(n, name, c.at);
   return c;
 }
 
@@ -71,7 +72,7 @@ std::vector<DragAnswer> answers_of(EntryReader& e) {
         a.clip = read_answer_clip(answer);
       }
       std::tie(a.at.x, a.at.y) = answer["at"].named(a.name + " at").point_or({a.at.x, a.at.y});
-      frames_of(answer, a.name, a.at);
+      child_run(answer, a.name, a.at);
       answer.finish();
       answers.push_back(std::move(a));
     }
@@ -123,7 +124,7 @@ std::vector<DragItem> items_of(DragForm form, EntryReader& e, const std::string&
 // Wired on the set-up frame and placed on every frame.
 JumpButton replay_of(const DragPlan& p, const engine::yaml::Node& r) {
   const bool snapping = p.form == DragForm::Snapping;
-  JumpButtonDefaults d{.what = "replay",
+  JumpButtonDefaults d{.what = "replay_button",
                        .frame = p.setup,
                        .style = "replay",
                        .w = 40,
@@ -157,7 +158,7 @@ DragPlan read_drag_plan(DragForm form, const std::string& name, EntryReader& e) 
   p.form = form;
   p.name = name;
   p.setup = e["setup"].frame_or(snapping ? 2 : 1);
-  p.stop = e["stop"].flag_or(true);
+  p.wait = e["wait"].flag_or(true);
   // The snapping matcher presses with moveit alone; only the drag matcher
   // guards its releases by choice and counts its hits.
   EntryValue press = snapping ? EntryValue({}, "press") : e["press"];
@@ -168,7 +169,7 @@ DragPlan read_drag_plan(DragForm form, const std::string& name, EntryReader& e) 
   p.targets = targets_of(e);
   p.answers = answers_of(e);
   p.items = items_of(form, e, what);
-  if (EntryValue r = e["replay"]) p.replay = replay_of(p, r.node());
+  if (EntryValue r = e["replay_button"]) p.replay = replay_of(p, r.node());
   if (form == DragForm::Matcher)
     if (EntryValue c = e["count"]) p.count = count_of(c.node());
   return p;

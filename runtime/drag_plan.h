@@ -57,7 +57,7 @@ struct DragPlan {
   DragForm form = DragForm::Sorter;
   std::string name;
   int setup = 1;      // the set-up frame: homes, wiring, hand cursor
-  bool stop = true;   // the set-up frame stops the clip
+  bool wait = true;   // the set-up frame stops the clip
   std::string press;  // the press handler: drag, drag1 or moveit
   std::string chosen; // the field the matchers map the chosen target into
   bool guard = false; // only the release of the item pressed last is judged

@@ -50,7 +50,7 @@ void place_children(KindClass& b, const DragPlan& p, engine::KindOutput& out) {
 void build_setup(KindClass& b, const DragPlan& p, engine::KindOutput& out) {
   const bool snapping = p.form == DragForm::Snapping;
   if (p.replay) wire_jump_button(b, *p.replay, out);
-  if (p.stop) b.step(p.setup, make::stop());
+  if (p.wait) b.step(p.setup, make::stop());
   if (p.count) {
     b.require_label(p.count->label, p.count->where);
     b.step(p.setup, make::set("count", 0.0));

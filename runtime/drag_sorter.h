@@ -4,7 +4,7 @@
 //
 //   kind: drag_sorter | drag_matcher
 //   setup: 129               set-up frame: homes, wiring, hand cursor (default 1)
-//   stop: true               the set-up frame stops the clip (default true)
+//   wait: true               the set-up frame stops the clip (default true)
 //   press: drag              or drag1
 //   items:   [{name: item_a, target: hit_1, answers: [ans_1], at: [x, y], word: "cat",
 //              size: [w, h], class: C, frames: [from, to]}, …]
@@ -13,7 +13,7 @@
 //   targets: [{name: hit_1, at: [x, y], word: "…", size, class, frames}, …]
 //   answers: [{name: ans_1, at: [x, y], mark: tick, word: "…", stop: 12, frames}, …]
 //            or {name, class: C, at, frames}: an answer clip class of the module's own
-//   replay:  {button: reloadBtn, handler: fl_…, to: 1 | "a", at, caption}
+//   replay_button: {button: reloadBtn, handler: fl_…, to: 1 | "a", at, caption}
 //   count:   {total: 3, label: play}     (drag_matcher only) the counting form
 //   guard:   true            (drag_matcher only) judge only the release of the item
 //                            pressed last; false: any release is judged against
@@ -21,8 +21,8 @@
 //
 //   kind: snapping_matcher   items d_1…, targets mov_1…, dropPlace, moveit/stopit,
 //   setup: 2                 origX/origY taken at each press; a hit snaps the
-//   items, targets, replay   item onto its target (replay defaults: reloadBtn,
-//                            fl_ClickToGoToAndPlayFromFrame_53, to: 1)
+//   items, targets,          item onto its target (replay_button defaults:
+//   replay_button            reloadBtn, fl_ClickToGoToAndPlayFromFrame_53, to: 1)
 #pragma once
 #include "engine/kinds.h"
 

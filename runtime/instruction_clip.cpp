@@ -27,9 +27,9 @@ InstructionPlan read_instruction(const std::string& name, EntryReader& e) {
   EntryValue cue = e["cue"];
   if (!cue) fail(e.node(), "instruction " + name + " needs cue: {frame, file}");
   InstructionPlan p;
-  p.cue = cue_of(cue.node(), "cue", true);
+  p.cue = cue_of(cue.node(), "cue");
   p.rest = e["rest"].whole_or(p.cue.frame, p.cue.frame, kMaxFrames);
-  if (EntryValue r = e["replay"]) p.replay = read_jump_button(r.node(), {.what = "replay", .frame = p.cue.frame, .style = "replay", .w = 40, .h = 40});
+  if (EntryValue r = e["replay_button"]) p.replay = read_jump_button(r.node(), {.what = "replay_button", .frame = p.cue.frame, .style = "replay", .w = 40, .h = 40});
   p.caption = e["caption"].text_or("Listen!");
   return p;
 }

@@ -4,7 +4,7 @@
 //   kind: instruction
 //   cue: {frame: 19, file: "snd/…", field: 2, stop_all_before: true}
 //   rest: 62            resting frame after the cue (later-stop form; default: the cue frame)
-//   replay: {button: btn_1, handler: fl_…, to: "a"}   wired on the cue frame
+//   replay_button: {button: btn_1, handler: fl_…, to: "a"}   wired on the cue frame
 //   caption: "Do activity A in your textbook"
 #pragma once
 #include "engine/kinds.h"

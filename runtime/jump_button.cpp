@@ -12,14 +12,14 @@ namespace {
 
 struct JumpPlan {
   JumpButton button;
-  bool stop = false;  // the wiring frame stops the clip
+  bool wait = true;  // the wiring frame stops the clip
 };
 
 JumpPlan read_jump_plan(const std::string& name, EntryReader& e) {
   if (!e.has("button") || !e.has("handler")) fail(e.node(), "jump_button " + name + " needs button and handler");
   JumpPlan p;
   p.button = read_jump_button_keys(e, {.what = "jump_button " + name, .on = "parent", .frame = 1, .style = "start", .w = 60, .h = 36});
-  p.stop = e["stop"].flag_or(false);
+  p.wait = e["wait"].flag_or(p.wait);
   return p;
 }
 
@@ -27,7 +27,7 @@ void expand_jump(const std::string& name, EntryReader& e, engine::KindOutput& ou
   JumpPlan p = read_jump_plan(name, e);
   KindClass b(name);
   wire_jump_button(b, p.button, out);
-  if (p.stop) b.step(p.button.frame, make::stop());
+  if (p.wait) b.step(p.button.frame, make::stop());
   b.finish(e, out);
 }
 

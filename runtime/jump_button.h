@@ -6,7 +6,7 @@
 //   handler: fl_ClickToGoToAndPlayFromFrame_3
 //   to: "ssa"                the parent's label
 //   frame: 1                 the wiring frame (default 1)
-//   stop: false              whether the wiring frame stops the clip
+//   wait: true               the wiring frame stops the clip (default true)
 //   at: [0, 0], caption: "…", class: C, size: [w, h]
 #pragma once
 #include "engine/kinds.h"

@@ -13,17 +13,19 @@
 
 namespace runtime::activity {
 
-// A jump destination: a plain whole number is a frame, anything else a label.
+// A jump destination: a frame number (engine::is_frame_number) is a frame,
+// anything else a label.
 engine::build::Destination destination_of(const EntryValue& v);
 
-// A sound cue on a clip's own timeline: {frame, file, field, stop_all_before}.
+// A sound cue on a clip's own timeline: {frame, file, field, stop_all_before};
+// the frame before the cue stops all sounds unless stop_all_before is false.
 struct Cue {
   int frame = 0;
   std::string file;
   std::string number = "1";  // amyExternalSound_N / myChannel_N
   bool stop_all_before = true;
 };
-Cue cue_of(const engine::yaml::Node& n, const std::string& what, bool default_stop_all);
+Cue cue_of(const engine::yaml::Node& n, const std::string& what);
 
 // A kind's class under construction, with the module entry's own keys
 // merged in when it is finished.
@@ -50,11 +52,11 @@ class KindClass {
   void over(engine::Picture p) { def_.over(std::move(p)); }
   void down(engine::Picture p) { def_.down(std::move(p)); }
 
-  // Merges the keys that every activity kind's entry may give besides its
-  // own, and hands the class to `out`: the clip's timeline length, extra
-  // labels, a picture in place of the default one, extra children (drawn
-  // beneath the kind's own), extra steps appended to the kind's frame
-  // scripts, and extra handlers.
+  // Merges the parts of a class that the entry gives besides the kind's own
+  // keys (engine/class_reader.h: the timeline's length, further labels, a
+  // picture in place of the default one, children beneath the kind's own,
+  // steps after the kind's on their frames, further handlers), and hands
+  // the class to `out`.
   void finish(EntryReader& entry, engine::KindOutput& out);
   // Hands the class to `out` as it stands: a helper class of the kind.
   void finish(engine::KindOutput& out);

@@ -10,13 +10,13 @@
 namespace runtime {
 
 using engine::choice_of;
+using engine::coordinate_of;
 using engine::EntryReader;
 using engine::EntryValue;
 using engine::fail;
 using engine::filled_text_of;
 using engine::flag_of;
 using engine::frame_of;
-using engine::frames_of;
 using engine::kMaxFrames;
 using engine::number_of;
 using engine::point_of;

@@ -37,13 +37,13 @@ ScenePlan read_scene(const std::string& name, EntryReader& e) {
     if (!handlers.insert(j.handler).second) fail(n, "handler " + j.handler + " is used twice");
     return j;
   };
-  if (EntryValue start = e["start"]) p.start = jump_button(start.node(), {.what = "start", .button = "btn_1", .frame = 1, .caption = "Start", .style = "start", .w = 90, .h = 40});
+  if (EntryValue start = e["start_button"]) p.start = jump_button(start.node(), {.what = "start_button", .button = "btn_1", .frame = 1, .caption = "Start", .style = "start", .w = 90, .h = 40});
   if (engine::yaml::Node cues = e["cues"].node()) {
     if (!cues.IsSequence()) fail(cues, "cues must be a list");
-    for (auto c : cues) p.cues.push_back(cue_of(c, "cue", true));
+    for (auto c : cues) p.cues.push_back(cue_of(c, "cue"));
   }
-  if (engine::yaml::Node r = e["replay"].node()) {
-    JumpButtonDefaults d{.what = "replay", .frame = p.stop, .style = "replay", .w = 40, .h = 40};
+  if (engine::yaml::Node r = e["replay_button"].node()) {
+    JumpButtonDefaults d{.what = "replay_button", .frame = p.stop, .style = "replay", .w = 40, .h = 40};
     if (r.IsSequence())
       for (auto one : r) p.replays.push_back(jump_button(one, d));
     else

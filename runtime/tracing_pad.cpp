@@ -28,8 +28,8 @@ PadPlan read_pad(const std::string& name, EntryReader& e) {
   if (const engine::yaml::Node& box = box_value.node()) {
     if (size) fail(box, "tracing_pad " + name + ": give box or size, not both");
     if (!box.IsSequence() || box.size() != 4) fail(box, "box must be [x, y, w, h]");
-    p.x = number_of(box[0], "box x"), p.y = number_of(box[1], "box y");
-    p.w = number_of(box[2], "box w"), p.h = number_of(box[3], "box h");
+    p.x = coordinate_of(box[0], "box x"), p.y = coordinate_of(box[1], "box y");
+    p.w = coordinate_of(box[2], "box w"), p.h = coordinate_of(box[3], "box h");
   }
   if (p.w <= 0 || p.h <= 0) fail(box_value ? box_value.node() : size.node(), "the writing area needs a width and height above 0");
   p.letters = e["letters"].text_or(p.letters);

@@ -14,7 +14,8 @@ HeadlessSession::HeadlessSession(const std::filesystem::path& root)
       }),
       modules(host, kinds),
       player(sound, host, modules),
-      stage(player) {
+      stage(player),
+      images(root.string()) {
   runtime::register_runtime(kinds);
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "draw/image_cache.h"
 #include "session/folder_host.h"
 #include "engine/file_module_source.h"
 #include "engine/kinds.h"
@@ -22,6 +23,7 @@ struct HeadlessSession {
   engine::FileModuleSource modules;
   engine::Player player;
   shell::ModuleStage stage;
+  draw::ImageCache images;  // the pictures of its snapshots, kept from one to the next
 };
 
 }  // namespace session

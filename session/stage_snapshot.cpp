@@ -32,14 +32,14 @@ bool writable_regular_file(const std::string& path, std::string& error) {
 
 }  // namespace
 
-bool write_stage_snapshot(const engine::Player& player, const std::string& png_path,
-                          const std::filesystem::path& root, std::string& error) {
+bool write_stage_snapshot(const engine::Player& player, const std::string& png_path, draw::ImageCache& images,
+                          std::string& error) {
   if (png_path.size() < 4 || png_path.substr(png_path.size() - 4) != ".png") {
     error = "the file must end in .png";
     return false;
   }
   if (!writable_regular_file(png_path, error)) return false;
-  bool ok = draw::write_stage_png([&](engine::Canvas& c) { player.draw(c); }, 800, 600, png_path, root.string());
+  bool ok = draw::write_stage_png([&](engine::Canvas& c) { player.draw(c); }, 800, 600, png_path, images);
   if (!ok) error = "cannot write " + png_path;
   return ok;
 }

@@ -18,9 +18,10 @@ constexpr engine::Color kInk = 0x1B2A41FF, kPaper = 0xF4F7FBFF, kAccent = 0x2F6F
                         kAccentDown = 0x1F4F85FF, kWhite = 0xFFFFFFFF,
                         kAbsent = 0xD9DEE5FF, kAbsentInk = 0x6B7380FF;
 
-class Builder {
+// Builds the shell's module: its screens and the frame of each unit and module.
+class ShellModuleBuilder {
  public:
-  explicit Builder(std::function<bool(const std::string&)> installed)
+  explicit ShellModuleBuilder(std::function<bool(const std::string&)> installed)
       : installed_(std::move(installed)), module_(std::make_shared<engine::Module>()), root_("shell_main") {
     module_->name = "shell";
     module_->file = "shell";
@@ -228,7 +229,7 @@ std::string module_caption(const std::string& module) {
 }
 
 std::shared_ptr<const engine::Module> make_shell_module(const std::function<bool(const std::string&)>& installed) {
-  return Builder(installed).build();
+  return ShellModuleBuilder(installed).build();
 }
 
 }  // namespace shell

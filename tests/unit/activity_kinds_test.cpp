@@ -51,7 +51,7 @@ TEST(ActivityKinds, BadParametersAreErrors) {
   } cases[] = {
       {"    kind: instruction\n    cue: {frame: 19, file: \"snd/a.mp3\"}\n    colour: red\n", "unknown key \"colour\""},
       {"    kind: instruction\n    caption: hi\n", "needs cue"},
-      {"    kind: scene\n    stop: 10\n    replay: {button: b, handler: h, to: a}\n", "label \"a\" is not on"},
+      {"    kind: scene\n    stop: 10\n    replay_button: {button: b, handler: h, to: a}\n", "label \"a\" is not on"},
       {"    kind: choice\n    buttons: [{button: b1, handler: h, right: false, sound: \"snd/x.mp3\"}]\n",
        "a wrong option plays no sound"},
       {"    kind: drag_sorter\n    items: [{name: item_a}]\n", "needs target"},
@@ -62,6 +62,8 @@ TEST(ActivityKinds, BadParametersAreErrors) {
       {"    kind: tracing_pad\n    box: [0, 0, 100]\n", "box must be [x, y, w, h]"},
       {"    kind: tracing_pad\n    box: [0, 0, 100, 50]\n    size: [100, 50]\n", "box or size, not both"},
       {"    kind: tracing_pad\n    box: [0, 0, 0, 50]\n", "width and height above 0"},
+      {"    kind: tracing_pad\n    box: [0, 0, 1e300, 50]\n", "box w must be from -100000 to 100000"},
+      {"    kind: tracing_pad\n    box: [-1e300, 0, 10, 50]\n", "box x must be from -100000 to 100000"},
   };
   for (const Case& c : cases) {
     std::string error = first_error(c.entry);
@@ -118,11 +120,38 @@ TEST(ActivityKinds, EveryFormExpandsCleanly) {
            "    kind: tracing_pad\n    letters: Aa\n    box: [150, 150, 500, 260]\n",
            "    kind: sound_toggle\n    targets: []\n",
            "    kind: sound_toggle\n    reversed: {file: \"snd/n.mp3\"}\n",
-           "    kind: jump_button\n    button: b\n    handler: h\n    to: ssa\n    stop: true\n",
+           "    kind: jump_button\n    button: b\n    handler: h\n    to: ssa\n    wait: true\n",
            "    kind: step_clip\n    jump: 5\n    to: nt_labrl_2\n    stop_parent: true\n",
-           "    kind: answer_clip\n    mark: cross\n    cue: {frame: 12, file: \"snd/no.mp3\", field: 9}\n",
+           "    kind: answer_clip\n    mark: cross\n    cue: {frame: 12, file: \"snd/no.mp3\", field: 9, stop_all_before: false}\n",
        })
     EXPECT_EQ(first_error(entry), "") << entry;
+}
+
+// A cue stops all sounds on the frame before it unless it says otherwise,
+// in every kind that takes cues.
+TEST(ActivityKinds, ACueStopsAllSoundsFirstInEveryKind) {
+  struct Case {
+    const char* entry;
+    int cue_frame;
+  } cases[] = {
+      {"    kind: instruction\n    cue: {frame: 19, file: \"snd/a.mp3\"}\n", 19},
+      {"    kind: scene\n    stop: 10\n    cues: [{frame: 4, file: \"snd/a.mp3\"}]\n", 4},
+      {"    kind: answer_clip\n    cue: {frame: 6, file: \"snd/a.mp3\"}\n", 6},
+      {"    kind: step_clip\n    jump: 9\n    to: 2\n    cue: {frame: 6, file: \"snd/a.mp3\"}\n", 6},
+      {"    kind: reveal\n    cues: [{frame: 5, file: \"snd/a.mp3\"}]\n    buttons: [{button: b, handler: h}]\n", 5},
+  };
+  auto stops_all = [](const engine::ClassDef& c, int frame) {
+    auto it = c.scripts.find(frame);
+    return it != c.scripts.end() &&
+           std::any_of(it->second.begin(), it->second.end(), [](const engine::Step& s) { return s.op == engine::Op::StopAll; });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_TRUE(stops_all(expanded(c.entry), c.cue_frame - 1));
+    std::string quiet(c.entry);
+    quiet.insert(quiet.find("\"snd/a.mp3\"") + 11, ", stop_all_before: false");
+    EXPECT_FALSE(stops_all(expanded(quiet), c.cue_frame - 1));
+  }
 }
 
 // Jump buttons without a caption carry an arrow, so none is a blank face;
@@ -227,10 +256,10 @@ TEST(ActivityKinds, DefaultedButtonEntriesReportTheirOwnLine) {
     const char* entry;
     const char* error;
   } cases[] = {
-      {"    kind: snapping_matcher\n    items: [{name: d_1}]\n    replay:\n      action: jump\n",
-       "m.yaml:10: replay action is play or stop"},
-      {"    kind: drag_sorter\n    items: [{name: item_a, target: t}]\n    replay: 5\n",
-       "m.yaml:9: replay must be a mapping"},
+      {"    kind: snapping_matcher\n    items: [{name: d_1}]\n    replay_button:\n      action: jump\n",
+       "m.yaml:10: replay_button action is play or stop"},
+      {"    kind: drag_sorter\n    items: [{name: item_a, target: t}]\n    replay_button: 5\n",
+       "m.yaml:9: replay_button must be a mapping"},
       {"    kind: tracing_holder\n    pad: {name: p, class: q}\n    eraser:\n      to: zz\n",
        "m.yaml:10: label \"zz\" is not on this clip's timeline: add it to labels"},
       {"    kind: tracing_holder\n    pad: {name: p, class: q}\n    eraser: 5\n", "m.yaml:9: eraser must be a mapping"},

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "draw/png_snapshot.h"
+#include "draw/stage_frame.h"
 
 namespace {
 
@@ -418,6 +419,36 @@ TEST_F(CairoCanvasTest, CachedTextFollowsChangesToTheWordsInTheSameBox) {
   EXPECT_EQ(ink().x0, long_words.x0);
 }
 
+// Updates of a window draw every text on each tile it touches, frame after
+// frame; each text is cut and laid out once while its words, size and box
+// and the window's scale stand, and again once when one of them changes.
+TEST_F(CairoCanvasTest, ATextIsCutOnceWhileItsDefinitionAndTheScaleStand) {
+  std::string page_of_words;
+  for (int i = 0; i < 4000; ++i) page_of_words += "word ";
+  Shape texts[] = {text("Look, listen and say.", 100, 100, 600, 60), text(page_of_words, 0, 0, 800, 600),
+                   text("Next", 700, 550, 80, 40)};
+  draw::ImageCache images("");
+  draw::TextLayoutCache cache;
+  draw::StageFrame frame(images, cache);
+  auto update = [&](int w, int h) {
+    Surface target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    for (int i = 0; i < 5; ++i) {
+      frame.invalidate();  // every tile drawn, as after an expose
+      frame.update(target.get(), [&](engine::Canvas& c) {
+        for (auto& t : texts) c.draw_shape(t);
+      });
+    }
+  };
+  update(1920, 1080);
+  EXPECT_EQ(cache.cuts(), 3);
+  texts[0].text = "Look and say.";
+  texts[2].font_size = 20;
+  update(1920, 1080);
+  EXPECT_EQ(cache.cuts(), 5);
+  update(1280, 800);  // another scale: every text is laid out anew
+  EXPECT_EQ(cache.cuts(), 8);
+}
+
 TEST_F(CairoCanvasTest, TextCacheKeepsAtMostItsCapacityAndRedrawsWhatItDropped) {
   draw::TextLayoutCache small(3);
   texts_ = &small;
@@ -448,7 +479,7 @@ class CairoCanvasImageTest : public CairoCanvasTest {
   }
   Shape image(const std::string& path) {
     Shape s = box(ShapeType::Image, 100, 100, 200, 100, 0);
-    s.text = path;
+    s.file = path;
     return s;
   }
 };
@@ -519,7 +550,7 @@ TEST_F(CairoCanvasImageTest, ImageCacheKeepsItsBudgetDroppingTheLeastRecentlyUse
   for (const char* name : {"a.png", "b.png", "c.png"}) write_png(name, 100, 100, 0, 0, 1);
   draw::ImageCache images(folder_.path().string(), 2 * one + one / 2);
   auto blue_at_first_pixel = [&](const std::string& name) {
-    cairo_surface_t* s = images.get(name);
+    cairo_surface_t* s = images.get(name, 100, 100);
     return s && pixel_of(s, 0, 0) == kBlue;
   };
   EXPECT_TRUE(blue_at_first_pixel("a.png"));
@@ -534,7 +565,9 @@ TEST_F(CairoCanvasImageTest, ImageCacheKeepsItsBudgetDroppingTheLeastRecentlyUse
 
   // An image larger than the whole budget is still drawn, alone.
   write_png("large.png", 200, 200, 0, 0, 1);
-  EXPECT_TRUE(blue_at_first_pixel("large.png"));
+  cairo_surface_t* large = images.get("large.png", 200, 200);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(pixel_of(large, 0, 0), kBlue);
   EXPECT_EQ(images.bytes(), 200u * 200 * 4);
 }
 
@@ -574,7 +607,7 @@ TEST_F(StagePngTest, ReadsImagesFromTheRootFolder) {
 
   std::string path = folder_.file("stage.png");
   Shape s = box(ShapeType::Image, 0, 0, 100, 100, 0);
-  s.text = "img/blue.png";
+  s.file = "img/blue.png";
   ASSERT_TRUE(draw::write_stage_png([&](engine::Canvas& c) { c.draw_shape(s); }, 800, 600, path,
                                    folder_.path().string()));
   EXPECT_EQ(pixel_of(read(path).get(), 50, 50), kBlue);

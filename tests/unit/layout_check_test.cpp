@@ -94,8 +94,9 @@ TEST(LayoutCheck, ReportsWhatMakesAPageUnreadableAndNothingOnACleanPage) {
   }
 }
 
-// Fifty buttons over fifty words: more pairs than a page is compared by.
-TEST(LayoutCheck, ReportsACrowdedPageOnceItHasComparedEnough) {
+// Fifty buttons over fifty words: more pairs than a page is compared by,
+// reported before any is compared.
+TEST(LayoutCheck, ReportsACrowdedPageBeforeComparingIt) {
   std::string file = "module: crowd\nroot: main\nclasses:\n  main:\n    picture:\n";
   for (int i = 0; i < 50; ++i) file += "      - {text: \"word " + std::to_string(i) + "\", box: [100, 100, 200, 40], size: 20}\n";
   file += "    place:\n";
@@ -106,8 +107,8 @@ TEST(LayoutCheck, ReportsACrowdedPageOnceItHasComparedEnough) {
   std::ostringstream out;
   int faults = check::check_layout_folder(dir / "Content", out);
   std::vector<std::string> lines = lines_of(out.str());
-  ASSERT_EQ(lines.size(), static_cast<size_t>(check::kMaxPairsPerPage) + 1);
-  EXPECT_EQ(faults, static_cast<int>(lines.size()));
+  ASSERT_EQ(lines.size(), 1u) << out.str();
+  EXPECT_EQ(faults, 1);
   EXPECT_NE(lines.back().find("crowd, start screen: the page is too crowded to check"), std::string::npos) << lines.back();
 }
 

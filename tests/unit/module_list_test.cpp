@@ -10,8 +10,16 @@
 
 namespace {
 
-const std::regex kLessonName(R"(u_(\d+)_less_(\d+)(_\d+)?_se_[a-z](_[a-z])*)");
-const std::regex kLodercopyClass(R"(Units_lodercopy([0-9a-z]+)_(\d+))");
+// Compiled on first use: a pattern at namespace scope is compiled by every
+// test process, whichever tests it runs.
+const std::regex& lesson_name_pattern() {
+  static const std::regex pattern(R"(u_(\d+)_less_(\d+)(_\d+)?_se_[a-z](_[a-z])*)");
+  return pattern;
+}
+const std::regex& loader_class_pattern() {
+  static const std::regex pattern(R"(Units_lodercopy([0-9a-z]+)_(\d+))");
+  return pattern;
+}
 
 struct LessonName {
     int unit;
@@ -22,7 +30,7 @@ struct LessonName {
 
 LessonName parse_lesson(const std::string& module) {
     std::smatch m;
-    EXPECT_TRUE(std::regex_match(module, m, kLessonName)) << module;
+    EXPECT_TRUE(std::regex_match(module, m, lesson_name_pattern())) << module;
     const auto se = module.find("_se_");
     return {std::stoi(m[1]), std::stoi(m[2]), module.substr(0, se), module.substr(se + 4)};
 }
@@ -33,7 +41,7 @@ int class_number(const std::string& loader_class) {
 
 std::string copy_mark(const std::string& loader_class) {
     std::smatch m;
-    EXPECT_TRUE(std::regex_match(loader_class, m, kLodercopyClass)) << loader_class;
+    EXPECT_TRUE(std::regex_match(loader_class, m, loader_class_pattern())) << loader_class;
     return m[1];
 }
 
@@ -49,10 +57,10 @@ TEST(ModuleList, RowsArePositionedUniqueAndWellNamed) {
         EXPECT_TRUE(modules.insert(row.module).second) << "duplicate " << row.module;
         EXPECT_TRUE(classes.insert(row.loader_class).second) << "duplicate " << row.loader_class;
         if (is_lesson_row(row.position)) {
-            EXPECT_TRUE(std::regex_match(row.module, kLessonName)) << row.module;
+            EXPECT_TRUE(std::regex_match(row.module, lesson_name_pattern())) << row.module;
         }
         if (row.position >= 3) {
-            EXPECT_TRUE(std::regex_match(row.loader_class, kLodercopyClass)) << row.loader_class;
+            EXPECT_TRUE(std::regex_match(row.loader_class, loader_class_pattern())) << row.loader_class;
         }
     }
     EXPECT_EQ(rows[0].module, "cover");

@@ -6,6 +6,7 @@
 
 #include "engine/module_reader.h"
 #include "tests/unit/case_names.h"
+#include "tests/unit/lazy_text.h"
 
 namespace {
 
@@ -105,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"    picture:\n      - {text: a, box: [0, 0, 9, 9], size: -30}\n", 6, "size must be from 1 to 1000"},
         BadCase{"    picture:\n      - {rect: [0, 0, 9, 9], width: 1e9}\n", 6, "width must be from 0 to 1000"},
         BadCase{"    picture:\n      - {rect: [1e308, 0, 9, 9]}\n", 6, "x must be from -100000 to 100000"},
-        BadCase{"    place: [{name: a, class: main, at: [1e308, -1e308]}]\n", 5, "x must be from -100000"}),
+        BadCase{"    place: [{name: a, class: main, at: [1e308, -1e308]}]\n", 5, "x must be from -100000"},
+        // Steps' positions keep the same bound; other numbers do not.
+        BadCase{"    scripts: {1: [{set_position: {x: 1e300}}]}\n", 5, "a position must be from -100000 to 100000"},
+        BadCase{"    scripts: {1: [{set_position: {y: -100001}}]}\n", 5, "a position must be from -100000"},
+        BadCase{"    scripts: {1: [{line_to: {x: 0, y: 1e300}}]}\n", 5, "a position must be from -100000"},
+        BadCase{"    scripts: {1: [{set: {field: n, number: 1e300}}, {set_position: {x: 1e300}}]}\n", 5,
+                "a position must be"}),
     case_names::by_field(&BadCase::body));
 
 // Lines are the lines an editor shows: U+2028, U+2029 and U+0085 inside
@@ -198,13 +205,13 @@ TEST(ModuleReader, TellsEachRepeatOfAKeyOnItsLine) {
 
 struct HostileCase {
   const char* name;
-  std::string text;
+  LazyText text;
 };
 
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(Hostile, GivesAnErrorNeverACrash) {
-  auto r = read(GetParam().text);
+  auto r = read(GetParam().text());
   EXPECT_FALSE(r.module) << GetParam().name;
   ASSERT_FALSE(r.errors.empty()) << GetParam().name;
   EXPECT_EQ(r.errors[0].rfind("Content/t.yaml:", 0), 0u) << r.errors[0];
@@ -224,23 +231,27 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Hostile,
     ::testing::Values(
         HostileCase{"empty", ""}, HostileCase{"a scalar", "hello"}, HostileCase{"a list", "- 1\n- 2\n"},
-        HostileCase{"deep flow nesting", std::string(kHead) + "    frames: " + repeat("[", 100000) + repeat("]", 100000) + "\n"},
+        HostileCase{"deep flow nesting", [] { return std::string(kHead) + "    frames: " + repeat("[", 100000) + repeat("]", 100000) + "\n"; }},
         HostileCase{"deep block nesting", [] {
                       std::string s = "module: t\nroot: main\nclasses:\n";
                       for (int i = 0; i < 3000; ++i) s += std::string(i + 2, ' ') + "k" + std::to_string(i) + ":\n";
                       return s;
-                    }()},
-        HostileCase{"deep complex keys", repeat("? ", 50000) + "x\n"},
-        HostileCase{"deep steps", std::string(kHead) + "    scripts: {1: " + repeat("[{if: {flag: a}, then: ", 100) + "[stop]" +
-                                      repeat("}]", 100) + "}\n"},
-        HostileCase{"too large", std::string(kHead) + "    picture:\n" +
-                                     repeat("      - {rect: [0, 0, 1, 1], fill: \"#000000\"}\n",
-                                            static_cast<int>(engine::kMaxModuleFileSize / 40))},
+                    }},
+        HostileCase{"deep complex keys", [] { return repeat("? ", 50000) + "x\n"; }},
+        HostileCase{"deep steps", [] {
+                      return std::string(kHead) + "    scripts: {1: " + repeat("[{if: {flag: a}, then: ", 100) + "[stop]" +
+                             repeat("}]", 100) + "}\n";
+                    }},
+        HostileCase{"too large", [] {
+                      return std::string(kHead) + "    picture:\n" +
+                             repeat("      - {rect: [0, 0, 1, 1], fill: \"#000000\"}\n",
+                                    static_cast<int>(engine::kMaxModuleFileSize / 40));
+                    }},
         HostileCase{"truncated", std::string(kHead) + "    scripts:\n      1: [stop, {goto_and_play: {on: a, to"},
         HostileCase{"unclosed quote", std::string(kHead) + "    scripts: {1: [{play_sound: \"snd/a.mp3}]}\n"},
         HostileCase{"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\x00\x00\xff\xfe\x00\x01", 14)},
         HostileCase{"invalid UTF-8", std::string(kHead) + "    frames: \xc3\x28\xff\n"},
-        HostileCase{"alias bomb", alias_bomb()},
+        HostileCase{"alias bomb", alias_bomb},
         HostileCase{"a class that is not a mapping", std::string(kHead) + "    - 1\n"},
         HostileCase{"keys that are lists", "module: t\nroot: main\nclasses:\n  ? [a, b]\n  : {frames: 1}\n"},
         HostileCase{"wrong types everywhere",

@@ -62,7 +62,7 @@ TEST(StageSnapshot, IsThePictureAWindowOfTheStagesSizeShows) {
     frame.update(window.get(), paint);
 
     std::string path = (out / "stage.png").string(), error;
-    ASSERT_TRUE(session::write_stage_snapshot(session.player, path, COURSE_BUILD_DIR, error)) << error;
+    ASSERT_TRUE(session::write_stage_snapshot(session.player, path, session.images, error)) << error;
     Surface snapshot(cairo_image_surface_create_from_png(path.c_str()));
     ASSERT_EQ(cairo_surface_status(snapshot.get()), CAIRO_STATUS_SUCCESS);
     ASSERT_EQ(cairo_image_surface_get_width(snapshot.get()), 800);

@@ -7,10 +7,12 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "draw/cairo_canvas.h"
+#include "draw/font_set.h"
 
 namespace {
 
@@ -105,6 +107,93 @@ TEST(TextBox, LongTextsAreCutToWhatTheBoxCanShow) {
     std::string laid_out = draw::words_to_lay_out(s);
     EXPECT_EQ(laid_out, repeated("ab" + line_break, draw::text_capacity(s).lines - 1) + "ab");
   }
+}
+
+// A text too small to read is cut as one of a legible size would be: on the
+// whole stage, the 8 MiB of words at size 1 (or at a size that is no size)
+// are laid out as far as about twice what size 20 shows, not the megabytes
+// that tiny letters would fit.
+TEST(TextBox, TextsTooSmallToReadAreCutAsALegibleSizeWouldBe) {
+  std::string words = repeated("word ", 8 << 18);
+  size_t at_20 = characters(draw::words_to_lay_out(text(words, 800, 600, 20)));
+  for (double size : {1.0, 0.01, 0.0, std::nan("")}) {
+    SCOPED_TRACE(size);
+    engine::Shape s = text(words, 800, 600, size);
+    size_t laid_out = characters(draw::words_to_lay_out(s));
+    EXPECT_EQ(laid_out, draw::text_capacity(s).characters);
+    EXPECT_LE(laid_out, 3 * at_20);
+  }
+  // At a legible size and above, the cut is what the size itself shows.
+  EXPECT_GT(draw::text_capacity(text(words, 800, 600, 14)).characters,
+            draw::text_capacity(text(words, 800, 600, 16)).characters);
+}
+
+// What joins one letter (combining marks, joiners, skin tones) is cut past
+// the 30 that stream-safe text allows in a row; the letters around stay.
+TEST(TextBox, MarksOnOneLetterAreCutPastThirty) {
+  const std::string acute = "\xcc\x81", ring = "\xcc\x8a", joiner = "\xe2\x80\x8d", tone = "\xf0\x9f\x8f\xbd";
+  const struct {
+    std::string what, words, laid_out;
+  } cases[] = {
+      {"a letter of 25000 marks", "a" + repeated(acute, 25000) + " word", "a" + repeated(acute, 30) + " word"},
+      {"thirty marks stay", "a" + repeated(acute, 30) + "b", "a" + repeated(acute, 30) + "b"},
+      {"marks of two kinds count together", "a" + repeated(acute + ring, 20) + "b",
+       "a" + repeated(acute + ring, 15) + "b"},
+      {"each letter has its own thirty", repeated("a" + repeated(ring, 40), 3), repeated("a" + repeated(ring, 30), 3)},
+      {"joiners and skin tones join too", "x" + repeated(joiner + tone, 40), "x" + repeated(joiner + tone, 15)},
+      {"after a bad byte", "\xff" + repeated(acute, 31), "\xef\xbf\xbd" + repeated(acute, 30)},
+      {"honest accents", "caf" "e" + acute + " na\xc3\xafve", "caf" "e" + acute + " na\xc3\xafve"},
+  };
+  for (auto& c : cases) EXPECT_EQ(draw::words_to_lay_out(text(c.words, 800, 600, 20)), c.laid_out) << c.what;
+
+  // A long word of accented letters gets its places to break between letters,
+  // never between a letter and its mark.
+  std::string laid_out = draw::words_to_lay_out(text(repeated("e" + acute, 3000), 600, 200, 24));
+  EXPECT_NE(laid_out.find(kZeroWidthSpace), std::string::npos);
+  EXPECT_EQ(laid_out.find(std::string(kZeroWidthSpace) + acute), std::string::npos);
+}
+
+// A character the course's fonts lack shows as a box of theirs, so that no
+// text sends Pango looking through the system's fonts, nor draws a box of
+// digits for it; what does not print (spaces, breaks, joiners) stays.
+TEST(FontSet, CharactersTheFontsLackShowAsBoxes) {
+  const std::string box = "\xe2\x96\xa1";
+  const struct {
+    std::string words, shown;
+  } cases[] = {
+      {"Look, listen and say.", "Look, listen and say."},
+      {"caf\xc3\xa9 \xe2\x80\x94 \xc2\xb7 \xe2\x86\x92", "caf\xc3\xa9 \xe2\x80\x94 \xc2\xb7 \xe2\x86\x92"},
+      {"rocket \xf0\x9f\x9a\x80!", "rocket " + box + "!"},                          // U+1F680
+      {"\xf0\x90\x8d\x88\xf0\x90\x8d\x88 gothic", box + box + " gothic"},          // U+10348
+      {"\xf0\x9d\x90\x80 bold A", box + " bold A"},                                // U+1D400
+      {"a\xe2\x80\x8b" "b\xe2\x80\x8d" "c\xef\xb8\x8f\n\td", "a\xe2\x80\x8b" "b\xe2\x80\x8d" "c\xef\xb8\x8f\n\td"},
+  };
+  for (auto& c : cases) EXPECT_EQ(draw::with_lacking_characters_as_boxes(c.words), c.shown) << c.words;
+}
+
+TEST(FontSet, EveryTextIsSetInTheCoursesFont) {
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600), &cairo_surface_destroy);
+  cairo_t* cr = cairo_create(surface.get());
+  draw::TextLayoutCache texts;
+  for (bool bold : {false, true}) {
+    engine::Shape s = text("Look \xf0\x9d\x90\x80 \xf0\x9f\x9a\x80 \xf0\x90\x8d\x88 \xe1\x83\x90 \xe2\x80\x94 say", 600, 60, 24);
+    s.bold = bold;
+    PangoLayoutIter* runs = pango_layout_get_iter(texts.get(cr, s));
+    int counted = 0;
+    do {
+      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
+      if (!run) continue;
+      PangoFontDescription* font = pango_font_describe(run->item->analysis.font);
+      EXPECT_STREQ(pango_font_description_get_family(font), draw::kFontFamily);
+      EXPECT_EQ(pango_font_description_get_weight(font), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+      pango_font_description_free(font);
+      ++counted;
+    } while (pango_layout_iter_next_run(runs));
+    pango_layout_iter_free(runs);
+    EXPECT_GT(counted, 0);
+  }
+  cairo_destroy(cr);
 }
 
 // Drawn, the word of 100000 letters is laid out only as far as its box can

@@ -9,6 +9,7 @@
 
 #include "engine/yaml_tree.h"
 #include "tests/unit/case_names.h"
+#include "tests/unit/lazy_text.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ std::string deep_block(int levels) {
 
 struct BadCase {
   const char* name;
-  std::string yaml;
+  LazyText yaml;
   int line;
   const char* message;
 };
@@ -185,7 +186,7 @@ class Refuses : public ::testing::TestWithParam<BadCase> {};
 TEST_P(Refuses, WithLineAndMessage) {
   const BadCase& c = GetParam();
   try {
-    yaml::parse(c.yaml);
+    yaml::parse(c.yaml());
     ADD_FAILURE() << c.name << " was read";
   } catch (const yaml::ParseError& e) {
     EXPECT_EQ(e.line, c.line) << c.name << ": " << e.message;
@@ -207,13 +208,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NUL byte", std::string("a: 1\nb: \0\n", 10), 2, "not a text file"},
         BadCase{"invalid UTF-8", "a: 1\n\nb: \xc3\x28\xff\n", 3, "not a text file"},
         BadCase{"binary", std::string("\x7f" "ELF\x02\x01\x01\x00\x00\xff\xfe\x00\x01", 14), 1, "not a text file"},
-        BadCase{"UTF-16 mark", std::string("\xff\xfe" "a\0:\0 \0" "1\0", 10), 1, "not a text file"},
-        BadCase{"deep flow", repeat("[", 100000) + repeat("]", 100000), 1, "nesting too deep"},
-        BadCase{"one level too deep", repeat("[", yaml::kMaxDepth + 1) + repeat("]", yaml::kMaxDepth + 1), 1,
+        BadCase{"UTF-16 mark", std::string("\xff\xfe" "a\0:\0 \0" "1\0", 10), 1, "a UTF-16 file: save it as UTF-8"},
+        BadCase{"UTF-16 big-endian mark", std::string("\xfe\xff" "\0a\0:\0 \0" "1", 10), 1, "a UTF-16 file: save it as UTF-8"},
+        BadCase{"UTF-16 without a mark", std::string("a\0:\0 \0" "1\0\n\0b\0:\0 \0" "2\0\n\0", 20), 1,
+                "a UTF-16 file: save it as UTF-8"},
+        BadCase{"UTF-16 big-endian without a mark", std::string("\0a\0:\0 \0" "1\0\n", 10), 1,
+                "a UTF-16 file: save it as UTF-8"},
+        BadCase{"deep flow", [] { return repeat("[", 100000) + repeat("]", 100000); }, 1, "nesting too deep"},
+        BadCase{"one level too deep", [] { return repeat("[", yaml::kMaxDepth + 1) + repeat("]", yaml::kMaxDepth + 1); }, 1,
                 "nesting too deep"},
-        BadCase{"deep block", deep_block(3000), yaml::kMaxDepth + 1, "nesting too deep"},
-        BadCase{"deep complex keys", repeat("? ", 50000) + "x\n", 1, "nesting too deep"},
-        BadCase{"too many nodes", "- [" + repeat("0,", yaml::kMaxNodes) + "]\n", 1, "module too large"}),
+        BadCase{"deep block", [] { return deep_block(3000); }, yaml::kMaxDepth + 1, "nesting too deep"},
+        BadCase{"deep complex keys", [] { return repeat("? ", 50000) + "x\n"; }, 1, "nesting too deep"},
+        BadCase{"too many nodes", [] { return "- [" + repeat("0,", yaml::kMaxNodes) + "]\n"; }, 1, "module too large"}),
     case_names::ByName());
 
 TEST(YamlTree, TakesNestingUpToTheBound) {

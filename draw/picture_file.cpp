@@ -1,0 +1,16 @@
+#include "draw/picture_file.h"
+
+#include "engine/program_files.h"
+
+namespace draw {
+
+PictureFile read_picture_file(const std::filesystem::path& folder, const std::string& relative_path) {
+  if (!engine::stays_in_program_folder(relative_path)) return {};
+  std::string error;
+  auto bytes = engine::read_regular_file(folder / relative_path, engine::kMaxImageFileSize, error);
+  if (!bytes) return {nullptr, error.starts_with("larger than") ? "is " + error : ""};
+  DecodedPng png = decode_png(*bytes);
+  return {std::move(png.picture), std::move(png.why)};
+}
+
+}  // namespace draw
