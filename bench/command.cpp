@@ -11,6 +11,7 @@
 #include "bench/modules.h"
 #include "bench/open.h"
 #include "bench/render.h"
+#include "bench/texts.h"
 #include "bench/timing.h"
 #include "bench/window.h"
 #include "draw/cairo_canvas.h"
@@ -137,6 +138,7 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   bench_loading(root, out);
   bench_ticking(root, out);
   run_render_benchmarks(out);
+  run_text_benchmarks(out);
   run_window_benchmarks(root, out);
   run_audio_benchmarks(out);
   return 0;
