@@ -10,6 +10,7 @@
 #include "bench/memory_figures.h"
 #include "bench/modules.h"
 #include "bench/open.h"
+#include "bench/raise_loop.h"
 #include "bench/render.h"
 #include "bench/texts.h"
 #include "bench/timing.h"
@@ -140,6 +141,7 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   run_render_benchmarks(out);
   run_text_benchmarks(out);
   run_window_benchmarks(root, out);
+  run_raise_benchmarks(root, out);
   run_audio_benchmarks(out);
   return 0;
 }
