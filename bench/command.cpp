@@ -14,6 +14,7 @@
 #include "bench/raise_loop.h"
 #include "bench/render.h"
 #include "bench/strokes.h"
+#include "bench/texts.h"
 #include "bench/timing.h"
 #include "bench/window.h"
 #include "draw/cairo_canvas.h"
@@ -142,6 +143,7 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   run_render_benchmarks(out);
   run_stroke_benchmarks(root, out);
   run_picture_benchmarks(out);
+  run_text_benchmarks(out);
   run_window_benchmarks(root, out);
   run_raise_benchmarks(root, out);
   run_audio_benchmarks(out);
