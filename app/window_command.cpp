@@ -9,6 +9,7 @@
 
 #include "audio/desktop_sound.h"
 #include "app/desktop_window.h"
+#include "session/fault_lines.h"
 #include "session/folder_host.h"
 #include "engine/file_module_source.h"
 #include "runtime/runtime.h"
@@ -65,13 +66,20 @@ int run_window(const std::filesystem::path& root, const std::string& module) {
     runtime::register_runtime(kinds);
     engine::FileModuleSource modules(host, kinds);
     // The player says nothing of a module that cannot be read or has errors;
-    // the error stream names each problem, once.
+    // the error stream names each problem, once (past a hundred, a count).
     std::set<std::string> told;
-    modules.on_errors = [&told](const std::vector<std::string>& errors) {
+    session::FaultLines faults(std::cerr);
+    std::ostream fault_lines(&faults);
+    modules.on_errors = [&](const std::vector<std::string>& errors) {
       for (auto& e : errors)
-        if (told.insert(e).second) std::cerr << e << "\n";
+        if (told.insert(e).second) fault_lines << e << "\n";
+      faults.tell_rest();
     };
     engine::Player player(sound, host, modules);
+    player.on_fault = [&](const std::string& fault) {
+      fault_lines << fault << "\n";
+      faults.tell_rest();
+    };
     draw::ImageCache images(root.string());
     auto shell = player.place(player.stage(), shell_module, shell_module->root, "shell", 0, 0);
     if (!shell) {

@@ -27,14 +27,16 @@ constexpr auto kRefillInterval = std::chrono::milliseconds(20);
 
 struct Mixer::Voice {
   Voice(PlaybackId id, std::filesystem::path file, std::atomic<std::size_t>& live)
-      : id(id), file(std::move(file)), ring(kRingFrames), live(live) {
+      : id(id), file(std::move(file)), live(live) {
     live.fetch_add(1, std::memory_order_relaxed);
   }
   ~Voice() { live.fetch_sub(1, std::memory_order_release); }
 
   const PlaybackId id;
   const std::filesystem::path file;
-  SampleRing ring;
+  // Made by the decoder when it opens the file, before the voice joins the
+  // mix: a playback ended before that never holds one.
+  std::unique_ptr<SampleRing> ring;
   std::atomic<bool> stopped{false};
   std::atomic<bool> paused{false};
   // Set by the decoder once it will write no more frames (release: every
@@ -66,19 +68,35 @@ Mixer::~Mixer() {
 // --- control thread -------------------------------------------------------
 
 PlaybackId Mixer::play(const std::filesystem::path& file) {
+  make_room();
   auto voice = std::make_shared<Voice>(++last_id_, file, live_voices_);
-  handles_.emplace(voice->id, voice);
-  add_to_mix(voice);
+  started_.push_back(voice);
   {
     std::lock_guard lock(work_mutex_);
+    // Playbacks stopped before the decoder got to them leave the queue now
+    // and then, so that a burst of plays queues no more than the limit
+    // allows to sound, in time linear in the plays.
+    if (to_open_.size() >= 2 * kMaxPlaybacks)
+      std::erase_if(to_open_, [](const VoicePtr& v) { return v->stopped.load(std::memory_order_relaxed); });
     to_open_.push_back(voice);
     has_new_.store(true, std::memory_order_relaxed);
   }
   work_ready_.notify_one();
-  // Handles of ended playbacks are dropped now and then, in time linear in
-  // the playbacks started meanwhile.
-  if (handles_.size() > 2 * handles_after_forget_ + 64) forget_ended_handles();
   return voice->id;
+}
+
+// With the limit reached, the playbacks that have ended leave the list; if
+// it is still full, the oldest is stopped.
+void Mixer::make_room() {
+  if (started_.capacity() < kMaxPlaybacks) started_.reserve(kMaxPlaybacks);
+  if (started_.size() < kMaxPlaybacks) return;
+  std::erase_if(started_, [](const std::weak_ptr<Voice>& handle) {
+    auto voice = handle.lock();
+    return !voice || voice->ended();
+  });
+  if (started_.size() < kMaxPlaybacks) return;
+  if (auto oldest = started_.front().lock()) oldest->stopped.store(true, std::memory_order_relaxed);
+  started_.erase(started_.begin());
 }
 
 // The list the audio thread mixes grows outside its lock: a larger list is
@@ -102,25 +120,27 @@ void Mixer::add_to_mix(const VoicePtr& voice) {
         break;
       }
     }
-    spare.reserve(2 * size + 16);  // only this thread adds, so the list can only have shrunk meanwhile
+    spare.reserve(2 * size + 16);  // only this thread changes the list, so it cannot have grown meanwhile
   }
 }
 
 std::shared_ptr<Mixer::Voice> Mixer::find(PlaybackId id) const {
-  auto it = handles_.find(id);
-  return it == handles_.end() ? nullptr : it->second.lock();
+  for (const auto& handle : started_)
+    if (auto voice = handle.lock(); voice && voice->id == id) return voice;
+  return nullptr;
 }
 
 void Mixer::stop(PlaybackId id) {
-  if (auto voice = find(id)) voice->stopped.store(true, std::memory_order_relaxed);
-  handles_.erase(id);
+  auto voice = find(id);
+  if (!voice) return;
+  voice->stopped.store(true, std::memory_order_relaxed);
+  std::erase_if(started_, [&](const std::weak_ptr<Voice>& handle) { return handle.lock() == voice; });
 }
 
 void Mixer::stop_all() {
-  for (auto& [id, handle] : handles_)
+  for (const auto& handle : started_)
     if (auto voice = handle.lock()) voice->stopped.store(true, std::memory_order_relaxed);
-  handles_.clear();
-  handles_after_forget_ = 0;
+  started_.clear();
 }
 
 void Mixer::pause(PlaybackId id) {
@@ -129,11 +149,6 @@ void Mixer::pause(PlaybackId id) {
 
 void Mixer::resume(PlaybackId id) {
   if (auto voice = find(id)) voice->paused.store(false, std::memory_order_relaxed);
-}
-
-void Mixer::forget_ended_handles() {
-  std::erase_if(handles_, [](const auto& entry) { return entry.second.expired(); });
-  handles_after_forget_ = handles_.size();
 }
 
 // --- audio thread ---------------------------------------------------------
@@ -148,8 +163,8 @@ void Mixer::mix(float* out, int frames) {
       if (v.stopped.load(std::memory_order_relaxed) || v.paused.load(std::memory_order_relaxed)) continue;
       // Read the flag before the ring: when it is set, every frame is in.
       const bool input_done = v.input_done.load(std::memory_order_acquire);
-      v.ring.add_to(out, n);
-      if (input_done && v.ring.ready_frames() == 0) v.drained.store(true, std::memory_order_release);
+      v.ring->add_to(out, n);
+      if (input_done && v.ring->ready_frames() == 0) v.drained.store(true, std::memory_order_release);
     }
   }
   for (std::size_t i = 0; i < n * kOutputChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
@@ -183,8 +198,12 @@ void Mixer::decode_pass() {
     if (!v.stopped.load(std::memory_order_relaxed)) fill(v, kRingFrames);
     if (has_new_.load(std::memory_order_relaxed)) open_new_voices();
   }
-  // A stopped playback gives back its decoder at once; it may have been
-  // paused for long with a full ring.
+  let_go_of_ended_voices();
+}
+
+// A stopped playback gives back its decoder at once (it may have been paused
+// for long with a full ring); ended ones leave the mix and are freed.
+void Mixer::let_go_of_ended_voices() {
   std::erase_if(decoding_, [](const VoicePtr& v) {
     if (v->stopped.load(std::memory_order_relaxed)) v->decoder.reset();
     return !v->decoder;
@@ -202,12 +221,17 @@ void Mixer::open_new_voices() {
   for (VoicePtr& voice : batch) {
     if (quit_.load(std::memory_order_relaxed)) return;
     if (voice->stopped.load(std::memory_order_relaxed)) continue;
+    // No more than the limit are live at once, so once the ended ones are
+    // let go there is room: rings and decoders stay within the limit.
+    if (voices_.size() >= kMaxPlaybacks) let_go_of_ended_voices();
     voice->decoder = Mp3Decoder::open(voice->file);
     if (!voice->decoder) {
       voice->input_done.store(true, std::memory_order_release);
       continue;
     }
+    voice->ring = std::make_unique<SampleRing>(kRingFrames);
     fill(*voice, kChunkFrames);
+    add_to_mix(voice);
     if (voice->decoder) decoding_.push_back(std::move(voice));
   }
 }
@@ -216,11 +240,11 @@ void Mixer::open_new_voices() {
 // has room. At the end of the stream it gives up the decoder and marks the
 // input done.
 void Mixer::fill(Voice& v, std::size_t max_frames) {
-  std::size_t want = std::min(max_frames, v.ring.free_frames());
+  std::size_t want = std::min(max_frames, v.ring->free_frames());
   while (want > 0) {
     const std::size_t asked = std::min(want, kChunkFrames);
     const std::size_t got = v.decoder->read(scratch_.data(), asked);
-    v.ring.write(scratch_.data(), got);  // fits: only this thread fills it
+    v.ring->write(scratch_.data(), got);  // fits: only this thread fills it
     want -= got;
     if (got < asked) {
       v.decoder.reset();

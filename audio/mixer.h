@@ -1,4 +1,5 @@
-// Our mixer: any number of MP3 playbacks sounding at once.
+// Our mixer: up to engine::Sound::kMaxPlaybacks MP3 playbacks sounding at
+// once; a play past that ends the oldest first.
 //
 // Three parties share it:
 //  - the control thread (the engine's) starts, stops, pauses and resumes
@@ -11,7 +12,10 @@
 //
 // A playback ends when its file is used up (a missing, empty or undecodable
 // file is used up at once), or when it is stopped. Ended playbacks are freed
-// by the decoder; their handles stay harmless to use.
+// by the decoder; their handles stay harmless to use. What the mixer holds is
+// bounded by the limit, however many plays come at once: the decoder holds a
+// decoder and a ring for live playbacks alone, and playbacks ended before it
+// got to them are dropped on the way.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -20,7 +24,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/sound.h"
@@ -61,6 +64,8 @@ class Mixer {
   // waiting for the decoder to free them. Any thread.
   std::size_t live_playbacks() const;
 
+  static constexpr std::size_t kMaxPlaybacks = engine::Sound::kMaxPlaybacks;
+
  private:
   struct Voice;
   using VoicePtr = std::shared_ptr<Voice>;
@@ -70,19 +75,23 @@ class Mixer {
   void open_new_voices();
   void fill(Voice& v, std::size_t max_frames);
   void free_ended_voices();
+  void let_go_of_ended_voices();
   void add_to_mix(const VoicePtr& voice);
-  void forget_ended_handles();
+  void make_room();
   std::shared_ptr<Voice> find(PlaybackId id) const;
 
   // Control thread only.
   PlaybackId last_id_ = 0;
-  std::unordered_map<PlaybackId, std::weak_ptr<Voice>> handles_;
-  std::size_t handles_after_forget_ = 0;
+  // The playbacks started and not known to have ended, oldest first: at
+  // most kMaxPlaybacks.
+  std::vector<std::weak_ptr<Voice>> started_;
 
   std::atomic<std::size_t> live_voices_{0};
 
-  // What the audio thread mixes. Held only for short list operations that
-  // neither allocate nor free.
+  // What the audio thread mixes: the playbacks the decoder has opened. Only
+  // the decoder changes the list (so it may read its size without the
+  // lock); the lock is held only for short list operations that neither
+  // allocate nor free.
   std::mutex voices_mutex_;
   std::vector<VoicePtr> voices_;
 

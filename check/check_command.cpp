@@ -9,6 +9,7 @@
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
 #include "runtime/runtime.h"
+#include "session/fault_lines.h"
 
 namespace check {
 
@@ -51,7 +52,9 @@ int check_module_folder(const std::filesystem::path& folder, std::ostream& out) 
 }
 
 int run_check(const std::filesystem::path& folder, bool layout, std::ostream& out) {
-  return layout ? check_layout_folder(folder, out) : check_module_folder(folder, out);
+  session::FaultLines faults(out);
+  std::ostream lines(&faults);
+  return layout ? check_layout_folder(folder, lines) : check_module_folder(folder, lines);
 }
 
 }  // namespace check

@@ -9,7 +9,8 @@ namespace check {
 int check_module_folder(const std::filesystem::path& folder, std::ostream& out);
 
 // `course check [--layout] [DIR]`: the files' check, or with `--layout` the
-// check of the pages they draw (layout_check.h); the same count.
+// check of the pages they draw (layout_check.h); the same count. Past the
+// first hundred lines only a count of the rest is printed.
 int run_check(const std::filesystem::path& folder, bool layout, std::ostream& out);
 
 }  // namespace check

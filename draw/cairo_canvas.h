@@ -14,10 +14,8 @@
 #include <unordered_map>
 
 #include "draw/image_cache.h"
+#include "draw/text_layout_cache.h"
 #include "engine/canvas.h"
-
-typedef struct _PangoContext PangoContext;
-typedef struct _PangoLayout PangoLayout;
 
 namespace draw {
 
@@ -39,53 +37,6 @@ StageTransform letterbox(int w, int h);
 
 // Paints the whole target black and the stage white.
 void paint_stage_background(cairo_t* cr, const StageTransform& t);
-
-// Laid-out texts kept from frame to frame, since laying out and shaping a text
-// costs far more than drawing it. Entries are found by what decides the
-// layout (the words as far as the box can show them, see text_box.h; font
-// size, weight, alignment and box), never by the shape that asked, and the
-// least recently used go once there are more than the capacity. All
-// layouts share one Pango context that follows the cairo context's
-// resolution and font options; when those change (a resized window,
-// another kind of target) every layout is dropped.
-class TextLayoutCache {
- public:
-  static constexpr size_t kDefaultCapacity = 4096;
-  explicit TextLayoutCache(size_t capacity = kDefaultCapacity);
-  ~TextLayoutCache();
-  TextLayoutCache(const TextLayoutCache&) = delete;
-  TextLayoutCache& operator=(const TextLayoutCache&) = delete;
-
-  // The layout of the shape's text for drawing on cr, which must carry the
-  // transform the text is drawn with. It stays valid until the next call.
-  PangoLayout* get(cairo_t* cr, const engine::Shape& text);
-  size_t size() const { return entries_.size(); }
-
- private:
-  struct Key {
-    std::string text;
-    double font_size, width, height;
-    bool bold;
-    engine::Align align;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const;
-  };
-  struct Entry {
-    Key key;
-    PangoLayout* layout;
-  };
-  PangoContext* context(cairo_t* cr);
-  void clear();
-
-  size_t capacity_;
-  PangoContext* pango_ = nullptr;  // made with the first text
-  std::array<double, 4> linear_{};  // the scale part of the transform laid out for
-  cairo_font_options_t* target_options_ = nullptr;  // the target's, laid out for
-  std::list<Entry> entries_;  // most recently used first
-  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
-};
 
 // The box, in the shape's own coordinates, outside which drawing it on cr
 // (carrying the transform it is drawn with) leaves every pixel as it was,

@@ -46,14 +46,22 @@ ImageCache::ImageCache(std::string root_folder, size_t budget_bytes)
     : root_(std::move(root_folder)), budget_(budget_bytes) {}
 
 cairo_surface_t* ImageCache::original(const std::string& relative_path) {
-  if (original_ && original_path_ == relative_path) return original_.get();
-  original_.reset();
+  for (Original& o : originals_)
+    if (o.path == relative_path) return o.picture.get();
   PictureFile file = read_picture_file(root_, relative_path);
   ++decodes_;
   if (!file.picture) return nullptr;
-  original_ = std::move(file.picture);
-  original_path_ = relative_path;
-  return original_.get();
+  size_t bytes = pixel_bytes(file.picture.get()), held = bytes, count = 1;
+  for (auto o = originals_.begin(); o != originals_.end();) {
+    if (held + o->bytes > budget_ || count == kHeldOriginals) {
+      o = originals_.erase(o);
+    } else {
+      held += o->bytes, ++count;
+      ++o;
+    }
+  }
+  originals_.push_front({relative_path, std::move(file.picture), bytes});
+  return originals_.front().picture.get();
 }
 
 cairo_surface_t* ImageCache::get(const std::string& relative_path, double width, double height) {
@@ -77,7 +85,7 @@ cairo_surface_t* ImageCache::get(const std::string& relative_path, double width,
 
   cairo_surface_t* from = original(relative_path);
   SurfacePtr copy = from ? scaled(from, w, h) : nullptr;
-  if (holds_ == 0) original_.reset();
+  if (holds_ == 0) originals_.clear();
   if (!copy) {
     // Gone or changed since it was first read: it draws nothing from now on.
     if (!from) source.draws = false;
@@ -108,7 +116,7 @@ void ImageCache::begin_hold() {
 
 void ImageCache::end_hold() {
   if (holds_ == 0 || --holds_ > 0) return;
-  original_.reset();
+  originals_.clear();
   trim();
 }
 

@@ -11,10 +11,11 @@
 // The kept copies stay within a budget of bytes: beyond it the least
 // recently used go, to be made again when next drawn; the copy asked for
 // last always stays. While an update is held (see Hold), what it has
-// fetched stays too, and so does the last original decoded, so that no part
-// of one update decodes or scales again what another part already did; the
-// budget is restored when the update ends. Even held, the copies stay
-// within kHeldFactor budgets.
+// fetched stays too, and so do the originals it decoded (the last one
+// always, up to kHeldOriginals others while they fit in one budget), so that no part of one
+// update decodes or scales again what another part already did; the budget
+// is restored when the update ends. Even held, the copies stay within
+// kHeldFactor budgets.
 #pragma once
 #include <cairo.h>
 
@@ -32,6 +33,7 @@ class ImageCache {
  public:
   static constexpr size_t kDefaultBudget = size_t{64} << 20;  // bytes of kept pixels
   static constexpr size_t kHeldFactor = 4;
+  static constexpr size_t kHeldOriginals = 16;
   explicit ImageCache(std::string root_folder, size_t budget_bytes = kDefaultBudget);
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
@@ -70,9 +72,14 @@ class ImageCache {
     size_t bytes;
     std::uint64_t hold;  // the hold that last fetched it; 0 for none
   };
+  struct Original {
+    std::string path;
+    SurfacePtr picture;
+    size_t bytes;
+  };
 
-  // The decoded original of the file, read now unless it is the one held;
-  // null when it does not draw.
+  // The decoded original of the file, read now unless it is held; null
+  // when it does not draw.
   cairo_surface_t* original(const std::string& relative_path);
   void begin_hold();
   void end_hold();
@@ -87,8 +94,7 @@ class ImageCache {
   int holds_ = 0;
   std::uint64_t hold_ = 0;  // the current hold, counted from 1; 0 when none
   std::unordered_map<std::string, Source> sources_;
-  std::string original_path_;
-  SurfacePtr original_;        // the last decoded, while a hold lasts
+  std::list<Original> originals_;  // held while a hold lasts, the last decoded first
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };

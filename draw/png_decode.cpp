@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -48,19 +49,21 @@ void read_bytes(png_structp png, png_bytep out, png_size_t length) {
   d->at += length;
 }
 
-// 0xAARRGGBB with each colour multiplied by alpha, as cairo keeps pixels:
-// the row is read as R, G, B, A bytes and rewritten in place.
-void to_cairo_pixels(unsigned char* row, int width) {
-  auto times = [](unsigned alpha, unsigned colour) {
-    unsigned t = alpha * colour + 0x80;
+// Rows come out of libpng as cairo keeps pixels, 32-bit words 0xAARRGGBB
+// in the machine's byte order; where alpha is below 255 each colour is then
+// multiplied by it.
+void premultiply(unsigned char* row, int width) {
+  auto times = [](std::uint32_t alpha, std::uint32_t colour) {
+    std::uint32_t t = alpha * colour + 0x80;
     return (t + (t >> 8)) >> 8;
   };
   for (int x = 0; x < width; ++x) {
-    unsigned char* p = row + 4 * x;
-    unsigned r = p[0], g = p[1], b = p[2], a = p[3];
-    if (a != 0xFF) r = times(a, r), g = times(a, g), b = times(a, b);
-    std::uint32_t v = a << 24 | r << 16 | g << 8 | b;
-    std::memcpy(p, &v, 4);
+    std::uint32_t v;
+    std::memcpy(&v, row + 4 * x, 4);
+    std::uint32_t a = v >> 24;
+    if (a == 0xFF) continue;
+    v = a << 24 | times(a, v >> 16 & 0xFF) << 16 | times(a, v >> 8 & 0xFF) << 8 | times(a, v & 0xFF);
+    std::memcpy(row + 4 * x, &v, 4);
   }
 }
 
@@ -85,7 +88,14 @@ bool run(Decode& d) {
   if (png_get_valid(d.png, d.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(d.png);
   if (depth == 16) png_set_strip_16(d.png);
   if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(d.png);
-  png_set_filler(d.png, 0xFF, PNG_FILLER_AFTER);
+  if constexpr (std::endian::native == std::endian::little) {
+    png_set_bgr(d.png);  // B, G, R, A
+    png_set_filler(d.png, 0xFF, PNG_FILLER_AFTER);
+  } else {
+    png_set_swap_alpha(d.png);  // A, R, G, B
+    png_set_filler(d.png, 0xFF, PNG_FILLER_BEFORE);
+  }
+  const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(d.png, d.info, PNG_INFO_tRNS);
   int passes = png_set_interlace_handling(d.png);
   png_read_update_info(d.png, d.info);
   if (png_get_rowbytes(d.png, d.info) != std::size_t{width} * 4) png_error(d.png, "unexpected row layout");
@@ -97,11 +107,11 @@ bool run(Decode& d) {
   for (int pass = 0; pass < passes; ++pass)
     for (png_uint_32 y = 0; y < height; ++y) {
       png_read_row(d.png, pixels + y * stride, nullptr);
-      if (passes == 1) to_cairo_pixels(pixels + y * stride, static_cast<int>(width));
+      if (alpha && passes == 1) premultiply(pixels + y * stride, static_cast<int>(width));
     }
   // An interlaced picture is whole only after its last pass.
-  if (passes > 1)
-    for (png_uint_32 y = 0; y < height; ++y) to_cairo_pixels(pixels + y * stride, static_cast<int>(width));
+  if (alpha && passes > 1)
+    for (png_uint_32 y = 0; y < height; ++y) premultiply(pixels + y * stride, static_cast<int>(width));
   cairo_surface_mark_dirty(d.surface);
   return true;
 }
@@ -113,6 +123,7 @@ std::string why_not(const Decode& d) {
   if (auto crc = m.find(": CRC error"); crc != std::string::npos)
     return "has a bad checksum in its " + m.substr(0, crc) + " chunk";
   if (m == "Not enough image data") return "holds less picture data than its header declares";
+  if (m == "IEND: out of place") return "holds no picture data";
   if (m == "out of memory") return "does not fit in memory";
   return "does not decode (" + m + ")";
 }

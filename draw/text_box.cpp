@@ -133,12 +133,16 @@ std::string with_breaks_in_overlong_words(std::string words, std::size_t longest
 
 }  // namespace
 
-std::string words_to_lay_out(const engine::Shape& s) {
-  TextCapacity most = text_capacity(s);
+std::string_view words_read(const engine::Shape& s) {
   // A character is at most four bytes, and a bad byte becomes one at least:
   // the head holds the first characters the box can show whole.
-  std::string_view head(s.text.data(), std::min(s.text.size(), (most.characters + 1) * kMostBytesPerCharacter));
-  std::string words = readable_characters(head, most.characters);
+  std::size_t most = text_capacity(s).characters;
+  return std::string_view(s.text).substr(0, (most + 1) * kMostBytesPerCharacter);
+}
+
+std::string words_to_lay_out(const engine::Shape& s) {
+  TextCapacity most = text_capacity(s);
+  std::string words = readable_characters(words_read(s), most.characters);
   words.resize(before_line_break(words, most.lines));
   return with_breaks_in_overlong_words(std::move(words), kLinesOfALongWord * most.per_line, most.per_line);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/picture.h"
 
@@ -35,6 +36,9 @@ TextCapacity text_capacity(const engine::Shape& text);
 // could hold the characters the box can show, marks cut included.
 inline constexpr std::size_t kMostMarksInARow = 30;
 std::string words_to_lay_out(const engine::Shape& text);
+// The part of a text shape's words that words_to_lay_out reads: what it
+// gives follows from that part, the size and the box alone.
+std::string_view words_read(const engine::Shape& text);
 
 // The box a text shape draws in, in its own coordinates: its box grown by a
 // margin for glyphs that reach past their advance or line, and without

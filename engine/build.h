@@ -39,6 +39,8 @@ Condition hit(const std::string& a, const std::string& b);
 Condition negated(Condition c);
 
 // Steps; `on` or `path` is the clip addressed ("" is the running clip).
+// Each maker is its row's constructor, and lives with the row in
+// engine/step_rows_*.cpp; the reader builds its steps with them too.
 Step goto_and_play(const Destination& to, const std::string& on = "");
 Step goto_and_stop(const Destination& to, const std::string& on = "");
 Step play(const std::string& path = "");
@@ -71,6 +73,9 @@ Step switch_on(const std::string& field, std::map<long long, Script> cases, Scri
 // Drawing into the layer of `on`: the pen moves to (x, y), or draws a line there.
 Step move_to(const std::string& on, NumberSource x, NumberSource y);
 Step line_to(const std::string& on, NumberSource x, NumberSource y, double width, Color color);
+// Loads `module` into the running clip, leaving the loader and the request
+// in the fields named (none when empty).
+Step load(const std::string& module, const std::string& loader_field = "", const std::string& request_field = "");
 
 // Shapes of a picture, from named fields:
 //   rect({.box = {0, 0, 96, 30}, .fill = c, .stroke = edge, .width = 1.5, .radius = 8})
@@ -117,8 +122,9 @@ class ClassBuilder {
   void line(int l) { def_->line = l; }
   // Where the entry writes each part of the class.
   void parts_at(const PartLines& at) { lines_.parts = at; }
-  // A kind's steps (step, steps) grow the timeline to hold their frames;
-  // all else must lie within the frames set or grown, as finish() checks.
+  // A kind's steps (step, steps) grow the timeline to hold their frames, and
+  // frames set later may not cut them off; all else must lie within the
+  // frames set or grown, as finish() checks.
   void need_frames(int frames);
   void set_frames(int frames) { def_->frames = frames; }
   int frames() const { return def_->frames; }

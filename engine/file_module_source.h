@@ -1,8 +1,9 @@
 // Loads modules from "Content/<module>.yaml" through the host: the file is
 // read anew at every call; its definitions are read anew whenever its bytes
 // differ from the last few files read. A file whose definitions had errors
-// is not read again while its stamp (file, size, modification time) stays
-// the same: its errors are told again instead.
+// is not read again while its stamp (engine/file_stamp.h: the file, its
+// size and its times of modification and change) stays the same: its
+// errors are told again instead.
 #pragma once
 #include <filesystem>
 #include <functional>

@@ -3,7 +3,9 @@
 #include <functional>
 #include <set>
 
+#include "engine/live_object_check.h"
 #include "engine/media_name_check.h"
+#include "engine/step_table.h"
 
 namespace engine {
 
@@ -27,6 +29,7 @@ class Checker {
       for (auto& [frame, script] : cls->scripts) check(*cls, script);
       for (auto& [handler, script] : cls->handlers) check(*cls, script);
     }
+    for (auto& p : check_live_objects(m_)) problems_.push_back(p);
     for (auto& p : check_media_names(m_)) problems_.push_back(p);
     return problems_;
   }
@@ -74,12 +77,6 @@ class Checker {
     return at;
   }
 
-  // A number taken from another object's position names that object.
-  void reach_number(const ClassDef& cls, const std::optional<NumberSource>& src, int line) {
-    if (src && (src->kind == NumberSource::Kind::XOf || src->kind == NumberSource::Kind::YOf))
-      reach(cls, src->name, line);
-  }
-
   void check_jump(const ClassDef& cls, const Step& s) {
     auto targets = reach(cls, s.path, s.line);
     if (!targets || targets->empty()) return;
@@ -92,75 +89,28 @@ class Checker {
                           " not on the timeline of \"" + (s.path.empty() ? "self" : s.path) + "\"");
   }
 
-  void check_handler(const ClassDef& cls, const Step& s) {
-    if (!cls.handlers.count(s.handler)) problem(s.line, "class " + cls.name + ": no handler " + s.handler);
+  void check_handler(const ClassDef& cls, const std::string& handler, int line) {
+    if (!cls.handlers.count(handler)) problem(line, "class " + cls.name + ": no handler " + handler);
   }
 
-  // Every kind of step is listed, so that a new one cannot go unchecked.
+  // What each step names, as its row tells it.
+  class Names : public StepNames {
+   public:
+    Names(Checker& checker, const ClassDef& cls) : checker_(checker), cls_(cls) {}
+    void path(const std::string& path, int line) override { checker_.reach(cls_, path, line); }
+    void handler(const std::string& name, int line) override { checker_.check_handler(cls_, name, line); }
+    void jump(const Step& step) override { checker_.check_jump(cls_, step); }
+    void nested(const Script& script) override { checker_.check(cls_, script); }
+
+   private:
+    Checker& checker_;
+    const ClassDef& cls_;
+  };
+
   void check(const ClassDef& cls, const Script& script) {
-    for (auto& s : script) {
-      switch (s.op) {
-        case Op::GotoPlay:
-        case Op::GotoStop:
-          check_jump(cls, s);
-          break;
-        case Op::Play:
-        case Op::Stop:
-        case Op::NextFrame:
-        case Op::PrevFrame:
-        case Op::Show:
-        case Op::Hide:
-        case Op::Raise:
-        case Op::HandCursor:
-        case Op::AddOne:
-        case Op::Flip:
-        case Op::MapName:
-        case Op::StartDrag:
-          reach(cls, s.path, s.line);
-          break;
-        case Op::SetPosition:
-        case Op::MoveTo:
-        case Op::LineTo:
-          reach(cls, s.path, s.line);
-          reach_number(cls, s.extras().x, s.line);
-          reach_number(cls, s.extras().y, s.line);
-          break;
-        case Op::Set:
-          reach(cls, s.path, s.line);
-          reach_number(cls, s.extras().number, s.line);
-          break;
-        case Op::Wire:
-          check_handler(cls, s);
-          reach(cls, s.path, s.line);
-          break;
-        case Op::WireWindow:
-        case Op::Call:
-          check_handler(cls, s);
-          break;
-        case Op::If: {
-          const Condition& c = *s.extras().condition;
-          if (c.kind == Condition::Kind::Hit) {
-            reach(cls, c.a, s.line);
-            reach(cls, c.b, s.line);
-          } else {
-            reach(cls, c.path, s.line);
-          }
-          for_each_nested(s, [&](const Script& arm) { check(cls, arm); });
-          break;
-        }
-        case Op::Switch:
-          reach(cls, s.path, s.line);
-          for_each_nested(s, [&](const Script& branch) { check(cls, branch); });
-          break;
-        case Op::PlaySound:
-        case Op::StopSound:
-        case Op::StopAll:
-        case Op::Fullscreen:
-        case Op::StopDrag:
-        case Op::Load:
-          break;
-      }
-    }
+    Names names(*this, cls);
+    for (auto& s : script)
+      if (auto* of = step_row(s.op).names) of(s, names);
   }
 
   const Module& m_;

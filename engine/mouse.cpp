@@ -24,18 +24,18 @@
 
 namespace engine {
 
-void Player::wire(Object& control, Event event, Object& owner, const std::string& handler) {
+bool Player::wire(Object& control, Event event, Object& owner, const std::string& handler) {
   for (auto& w : control.wirings)
-    if (w.event == event && w.handler == handler && w.owner.lock().get() == &owner) return;
+    if (w.event == event && w.handler == handler && w.owner.lock().get() == &owner) return false;
   control.wirings.push_back(Wiring{event, owner.shared_from_this(), handler});
-  log("wire " + control.path() + " " + event_name(event) + " " + handler);
+  return true;
 }
 
-void Player::wire_window(Event event, Object& owner, const std::string& handler) {
+bool Player::wire_window(Event event, Object& owner, const std::string& handler) {
   for (auto& w : window_listeners_)
-    if (w.event == event && w.handler == handler && w.owner.lock().get() == &owner) return;
+    if (w.event == event && w.handler == handler && w.owner.lock().get() == &owner) return false;
   window_listeners_.push_back(WindowListener{event, owner.shared_from_this(), handler});
-  log("wire window " + std::string(event_name(event)) + " " + handler);
+  return true;
 }
 
 namespace {

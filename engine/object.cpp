@@ -41,30 +41,6 @@ bool Object::shown_on_stage() const {
   return true;
 }
 
-Object* Object::child(const std::string& instance) const {
-  if (children.size() <= kChildrenScanned) return scan_children(instance);
-  if (!names_ready_) {
-    names_.clear();
-    for (auto& c : children) {
-      if (c->removed) continue;
-      auto [at, fresh] = names_.try_emplace(c->name, NameEntry{c.get(), false});
-      if (!fresh) at->second.shared = true;
-    }
-    names_ready_ = true;
-  }
-  auto it = names_.find(instance);
-  if (it == names_.end()) return nullptr;
-  // A child removed since (inside a removed subtree) is no answer.
-  if (it->second.shared || it->second.first->removed) return scan_children(instance);
-  return it->second.first;
-}
-
-Object* Object::scan_children(const std::string& instance) const {
-  for (auto& c : children)
-    if (!c->removed && c->name == instance) return c.get();
-  return nullptr;
-}
-
 Point Object::stage_position() const {
   Point p{x, y};
   for (Object* a = parent; a; a = a->parent) p.x += a->x, p.y += a->y;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/child_list.h"
 #include "engine/definition.h"
 #include "engine/sound.h"
 #include "engine/value.h"
@@ -42,9 +43,8 @@ class Object : public std::enable_shared_from_this<Object> {
   std::string name;
   Object* parent = nullptr;
   int placement_index = -1;  // index into the parent's placements; -1 when placed by code
-  // Bottom to top. Changed only by the player, which then calls
-  // children_changed() (a raise reorders them and needs no call).
-  std::vector<std::shared_ptr<Object>> children;
+  // Bottom to top. Changed only by the player.
+  ChildList children;
 
   // Read freely; written through the setters below, which count a change
   // that shows.
@@ -82,24 +82,14 @@ class Object : public std::enable_shared_from_this<Object> {
   bool is_button() const { return def->type == ClassType::Button; }
   bool takes_mouse() const;
   // The lowest child placed under that name, or null.
-  Object* child(const std::string& instance) const;
-  void children_changed() { names_ready_ = false; }
+  Object* child(const std::string& instance) const { return children.find(instance); }
   Point stage_position() const;
   Value field(const std::string& name) const;
   std::string path() const;  // instance names from the root of its module
 
  private:
-  // Many children are looked up by name through an index, built when first
-  // asked after a change. A name that several children share is looked up
-  // in order, as the lowest of them wins and a raise changes which it is.
-  struct NameEntry {
-    Object* first;
-    bool shared;
-  };
-  static constexpr std::size_t kChildrenScanned = 8;
-  Object* scan_children(const std::string& instance) const;
-  mutable std::unordered_map<std::string, NameEntry> names_;
-  mutable bool names_ready_ = false;
+  friend class ChildList;
+  std::uint64_t depth_ = 0;  // its place among its parent's children, kept by them
 };
 
 }  // namespace engine

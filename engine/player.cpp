@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/live_object_check.h"
+
 namespace engine {
 
 Player::Player(Sound& sound, Host& host, ModuleSource& modules)
@@ -36,7 +38,10 @@ Player::~Player() {
 std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, const ClassDef* def,
                                        const std::string& name, Object* parent, int placement_index,
                                        double x, double y) {
-  if (live_objects_ >= kMaxLiveObjects) return nullptr;
+  if (live_objects_ >= kMaxLiveObjects) {
+    tell_live_limit(*module, *def, name, parent, placement_index);
+    return nullptr;
+  }
   ++live_objects_;
   auto obj = std::make_shared<Object>(module, def, name);
   obj->changes = &changes_;
@@ -52,6 +57,14 @@ std::shared_ptr<Object> Player::create(std::shared_ptr<const Module> module, con
   // Its timeline sound starts with its frame-1 script, after the script of
   // the arrival that placed it: a stop-all there does not silence it.
   return obj;
+}
+
+void Player::tell_live_limit(const Module& module, const ClassDef& def, const std::string& name, const Object* parent,
+                             int placement_index) {
+  if (told_live_limit_ || !on_fault) return;
+  told_live_limit_ = true;
+  const int line = parent && placement_index >= 0 ? parent->def->placements[placement_index].line : def.line;
+  on_fault(past_live_limit(module.file, line, name, def.name));
 }
 
 // Rule 2, first half: children whose run no longer holds the frame leave;
@@ -102,14 +115,12 @@ void Player::insert_in_depth_order(Object& obj, std::vector<std::shared_ptr<Obje
     merged.push_back(child);
   }
   merged.insert(merged.end(), old, obj.children.end());
-  obj.children = std::move(merged);
-  obj.children_changed();
+  obj.children.assign(std::move(merged));
 }
 
 void Player::add_on_top(Object& parent, std::shared_ptr<Object> child) {
   const Object& added = *child;
   parent.children.push_back(std::move(child));
-  parent.children_changed();
   added.mark_changed();
 }
 
@@ -128,20 +139,8 @@ void Player::remove(Object& child) {
 
 // Removes the children that `leaves` picks, in one pass over the list.
 void Player::remove_children(Object& parent, const std::function<bool(const Object&)>& leaves) {
-  auto& list = parent.children;
-  std::vector<std::shared_ptr<Object>> leaving;
-  auto kept = list.begin();
-  for (auto& c : list) {
-    if (leaves(*c)) {
-      leaving.push_back(std::move(c));
-      continue;
-    }
-    if (&*kept != &c) *kept = std::move(c);
-    ++kept;
-  }
+  auto leaving = parent.children.take_if(leaves);
   if (leaving.empty()) return;
-  list.erase(kept, list.end());
-  parent.children_changed();
   for (auto& c : leaving) {
     c->mark_changed();
     remove_subtree(*c);
@@ -176,7 +175,7 @@ void Player::arrive(Object& obj, int frame, int depth) {
 // was removed meanwhile or that a script has already moved (its own arrival
 // ran its scripts).
 void Player::run_first_scripts(Object& obj, int depth) {
-  auto snapshot = obj.children;
+  auto snapshot = obj.children.ordered();
   for (auto& c : snapshot) {
     if (c->removed || !c->first_script_pending) continue;
     c->first_script_pending = false;
@@ -264,7 +263,7 @@ void Player::advance(Object& obj) {
     int next = obj.frame < obj.def->frames ? obj.frame + 1 : 1;
     arrive(obj, next, 0);
   }
-  auto snapshot = obj.children;
+  auto snapshot = obj.children.ordered();
   for (auto& c : snapshot) advance(*c);
 }
 

@@ -3,11 +3,11 @@
 //
 // The engine's rules, each stated once where it is implemented:
 //   timelines (1-8)      player.cpp   arrival, tick, jumps, steps, placements
-//   scripts (9-11)       steps.cpp    the step interpreter
+//   scripts (9-11)       steps.cpp    the step interpreter; each step's run in its row
 //   mouse (12-15)        mouse.cpp    wiring, targets, bubbling, roll-over
 //   geometry (16-19)     geometry.cpp bounds, overlap, drag, raise, layers
 //   sound (20-22)        player.cpp   timeline sounds; playbacks are the Sound's
-//   loading, host (23-24) steps.cpp   the load step and the full-screen request
+//   loading, host (23-24) step_rows_sound_host.cpp  the load step and the full-screen request
 #pragma once
 #include <functional>
 #include <memory>
@@ -95,6 +95,9 @@ class Player {
   ModuleSource& modules() { return modules_; }
 
   std::function<void(const std::string&)> trace;
+  // Told once, as `course check` tells it, of the first placement the
+  // live-object limit leaves out.
+  std::function<void(const std::string&)> on_fault;
 
   // Checks the engine's invariants over the live tree; returns the faults.
   std::vector<std::string> check_invariants() const;
@@ -147,9 +150,12 @@ class Player {
   void settle(Object& owner, int depth);
   void dispatch_window(Event event);
   void update_over();
-  void wire(Object& control, Event event, Object& owner, const std::string& handler);
-  void wire_window(Event event, Object& owner, const std::string& handler);
+  // Attaches a wiring; false when it was there already (rule 12).
+  bool wire(Object& control, Event event, Object& owner, const std::string& handler);
+  bool wire_window(Event event, Object& owner, const std::string& handler);
 
+  void tell_live_limit(const Module& module, const ClassDef& def, const std::string& name, const Object* parent,
+                       int placement_index);
   void log(const std::string& line) const {
     if (trace) trace(line);
   }
@@ -164,6 +170,7 @@ class Player {
   int dispatch_depth_ = 0;
   long work_left_ = kMaxWorkPerTurn;
   long live_objects_ = 0;
+  bool told_live_limit_ = false;
   std::vector<std::shared_ptr<Object>> graveyard_;  // removed while a dispatch runs
 
   Point pointer_{-1, -1};

@@ -23,17 +23,6 @@ std::string system_word(int error) {
   return std::strerror(error);
 }
 
-std::int64_t nanoseconds(const struct timespec& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-RegularFile::Version version_of(const struct stat& st) {
-  return {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
-          static_cast<std::uint64_t>(st.st_size),
-          nanoseconds(st.st_mtim),
-          nanoseconds(st.st_ctim)};
-}
-
 // A descriptor closed when it goes.
 struct Descriptor {
   explicit Descriptor(int fd) : fd(fd) {}
@@ -46,6 +35,23 @@ struct Descriptor {
 };
 
 std::atomic<BeforeReadingHook> before_reading_hook{nullptr};
+
+// Opens for reading the file `handle` refers to. Opening the handle's entry
+// in /proc opens that very file, whatever the name leads to by now. Where
+// /proc is missing (a chroot, a sandbox) the name is opened again, without
+// waiting: a FIFO or device swapped in meanwhile opens at once and is then
+// refused, as the caller checks that the file opened is the one looked up.
+int open_looked_up(const std::filesystem::path& path, int handle) {
+  const std::string through_handle = "/proc/self/fd/" + std::to_string(handle);
+  const int fd = ::open(through_handle.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  const int again = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (again < 0) return again;
+  // Reads of a regular file never wait, but the flag is not kept.
+  const int flags = ::fcntl(again, F_GETFL);
+  if (flags >= 0) ::fcntl(again, F_SETFL, flags & ~O_NONBLOCK);
+  return again;
+}
 
 }  // namespace
 
@@ -85,13 +91,9 @@ std::optional<RegularFile> RegularFile::open(const std::filesystem::path& path, 
     return std::nullopt;
   }
   if (const BeforeReadingHook hook = before_reading_hook.load(std::memory_order_acquire)) hook(path);
-  // Opening the handle's entry in /proc opens the file the handle refers to,
-  // whatever the name leads to by now. (The entry is missing only when /proc
-  // is not mounted.)
-  const std::string through_handle = "/proc/self/fd/" + std::to_string(handle.fd);
-  const int fd = ::open(through_handle.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = open_looked_up(path, handle.fd);
   if (fd < 0) {
-    error = errno == ENOENT ? "cannot be opened without /proc" : std::strerror(errno);
+    error = system_word(errno);
     return std::nullopt;
   }
   struct stat opened {};
@@ -106,7 +108,7 @@ std::optional<RegularFile> RegularFile::open(const std::filesystem::path& path, 
     error = "larger than " + size_text(max_bytes);
     return std::nullopt;
   }
-  return RegularFile(fd, version_of(opened));
+  return RegularFile(fd, stamp_of(opened));
 }
 
 void set_before_reading_hook(BeforeReadingHook hook) { before_reading_hook.store(hook, std::memory_order_release); }

@@ -8,13 +8,18 @@
 // opening it; the test is made on that handle, and the very file tested is
 // then opened for reading through it. A file swapped in under the same name
 // meanwhile is never opened, so opening never waits and has no effect but
-// the open of a regular file.
+// the open of a regular file. Where /proc is missing, and a handle cannot
+// be opened through it, the name is opened again without waiting and the
+// file opened must be the one tested: whatever was swapped in meanwhile is
+// refused, though a device's own open may then have run.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "engine/file_stamp.h"
 
 namespace engine {
 
@@ -30,20 +35,9 @@ constexpr std::uint64_t kMaxImageFileSize = std::uint64_t{16} << 20;
 // An open regular file, read by position. Closed when it goes.
 class RegularFile {
  public:
-  // Which file it is: the same one on the same device, whatever its name.
-  struct Identity {
-    std::uint64_t device = 0, inode = 0;
-    bool operator==(const Identity&) const = default;
-  };
-  // Which file it is and how it stood when opened. A file rewritten in place
-  // keeps its identity, but not its size or its times of last modification
-  // and last change (kept to the nanosecond).
-  struct Version {
-    Identity identity;
-    std::uint64_t size = 0;
-    std::int64_t modified_ns = 0, changed_ns = 0;
-    bool operator==(const Version&) const = default;
-  };
+  // Which file it is, and how it stood when opened (engine/file_stamp.h).
+  using Identity = FileIdentity;
+  using Version = FileStamp;
 
   // The file at `path` (links followed) when it is a regular file of at
   // most `max_bytes`; otherwise nothing, and `error` says why ("no such

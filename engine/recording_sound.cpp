@@ -1,5 +1,6 @@
 #include "engine/recording_sound.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -15,9 +16,22 @@ PlaybackId RecordingSound::begin(const std::string& file, bool timeline) {
   double ticks = seconds ? std::ceil(*seconds * kTicksPerSecond) : 0;
   if (ticks <= 0) r.end_tick = now_;  // nothing to play
   r.remaining_ticks = ticks;
-  if (!r.end_tick) live_.push_back(records_.size());
+  if (!r.end_tick) {
+    if (live_count_ == kMaxPlaybacks) {
+      while (records_[live_.front()].end_tick) live_.pop_front();
+      end(records_[live_.front()]);
+      live_.pop_front();
+    }
+    live_.push_back(records_.size());
+    peak_live_count_ = std::max(peak_live_count_, ++live_count_);
+  }
   records_.push_back(r);
   return r.id;
+}
+
+void RecordingSound::end(PlaybackRecord& r) {
+  r.end_tick = now_;
+  --live_count_;
 }
 
 PlaybackRecord* RecordingSound::find(PlaybackId id) {
@@ -27,12 +41,12 @@ PlaybackRecord* RecordingSound::find(PlaybackId id) {
 }
 
 void RecordingSound::stop(PlaybackId id) {
-  if (auto r = find(id)) r->end_tick = now_;
+  if (auto r = find(id)) end(*r);
 }
 
 void RecordingSound::stop_all() {
   for (std::size_t i : live_)
-    if (!records_[i].end_tick) records_[i].end_tick = now_;
+    if (!records_[i].end_tick) end(records_[i]);
   live_.clear();
 }
 
@@ -49,7 +63,7 @@ void RecordingSound::on_tick() {
   for (std::size_t i : live_) {
     PlaybackRecord& r = records_[i];
     if (r.end_tick || r.paused) continue;
-    if (--r.remaining_ticks <= 0) r.end_tick = now_;
+    if (--r.remaining_ticks <= 0) end(r);
   }
   std::erase_if(live_, [this](std::size_t i) { return records_[i].end_tick.has_value(); });
 }
@@ -59,12 +73,6 @@ std::vector<std::string> RecordingSound::sounding() const {
   for (std::size_t i : live_)
     if (!records_[i].end_tick && !records_[i].paused) out.push_back(records_[i].file);
   return out;
-}
-
-size_t RecordingSound::live_count() const {
-  size_t n = 0;
-  for (std::size_t i : live_) n += !records_[i].end_tick;
-  return n;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The headless sound system: records every playback with its start and its
 // end on the engine's clock, so that scenarios can ask what was heard.
 #pragma once
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,20 +43,26 @@ class RecordingSound : public Sound {
   const std::vector<PlaybackRecord>& records() const { return records_; }
   // Files sounding now, in start order.
   std::vector<std::string> sounding() const;
-  size_t live_count() const;
+  size_t live_count() const { return live_count_; }
+  // The most playbacks live at once so far.
+  size_t peak_live_count() const { return peak_live_count_; }
   long long now() const { return now_; }
 
  private:
   PlaybackId begin(const std::string& file, bool timeline);
   PlaybackRecord* find(PlaybackId id);
+  void end(PlaybackRecord& r);
 
   LengthOf length_of_;
   std::optional<double> virtual_seconds_;
   std::vector<PlaybackRecord> records_;
   // Indices into records_ of the playbacks that may still sound, in start
   // order: a tick walks these alone, however many have played before.
-  // Stopped ones leave at the next tick.
-  std::vector<std::size_t> live_;
+  // Stopped ones leave at the next tick, or when a play past the limit
+  // looks for the oldest live one.
+  std::deque<std::size_t> live_;
+  std::size_t live_count_ = 0;  // of live_, those not ended
+  std::size_t peak_live_count_ = 0;
   long long now_ = 0;
   PlaybackId next_id_ = 1;
 };

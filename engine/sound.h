@@ -2,6 +2,7 @@
 // headless run records every playback. File names are relative to the
 // program's folder and used byte for byte.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,14 @@ using PlaybackId = std::uint64_t;  // 0 is never a playback
 
 class Sound {
  public:
+  // At most this many playbacks, timeline sounds included, are live at once
+  // (sounding or paused): a play past it first ends the oldest live one, so
+  // that a script that plays more than its author meant piles up neither
+  // noise nor memory. The course's own modules reach 14 at once over every
+  // module scenario and 16 over a minute of the random-click soak, whose
+  // clicks come far faster than a pupil's.
+  static constexpr std::size_t kMaxPlaybacks = 64;
+
   virtual ~Sound() = default;
   // Starts an independent playback at once. A missing or unreadable file
   // plays nothing, but still yields a handle that is harmless to stop.

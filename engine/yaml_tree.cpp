@@ -123,9 +123,21 @@ class Lines {
   int line_ = 1;
 };
 
+// Text saved as UTF-16: a byte-order mark first, or, where the text is
+// mostly ASCII, a NUL in every other byte of its start and in no byte between.
+bool looks_like_utf16(std::string_view text) {
+  if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
+    return true;
+  const std::size_t n = std::min<std::size_t>(text.size(), 512) & ~std::size_t{1};
+  std::size_t nul[2] = {0, 0};
+  for (std::size_t i = 0; i < n; ++i) nul[i % 2] += text[i] == '\0';
+  return n >= 2 && ((nul[1] * 4 >= n && nul[0] == 0) || (nul[0] * 4 >= n && nul[1] == 0));
+}
+
 ParseError libyaml_error(const yaml_parser_t& p, std::string_view text, Lines& lines) {
   switch (p.error) {
     case YAML_READER_ERROR:
+      if (looks_like_utf16(text)) return {1, "a UTF-16 file: save it as UTF-8"};
       // A NUL byte, another control character, or bytes that are not UTF-8.
       return {line_at_offset(text, p.problem_offset), "not a text file"};
     case YAML_SCANNER_ERROR:

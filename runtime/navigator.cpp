@@ -51,6 +51,16 @@ engine::Script jump_if_labelled(const LessonPlan& p, const std::string& label) {
   return p.has_label(label) ? jump(label) : engine::Script{};
 }
 
+// Replay jumps to the label the lesson names, at the line that names it, so
+// that `course check` reports a label the timeline lacks as it would a
+// step's; the default label is jumped to only where the timeline has it.
+engine::Script replay_jump(const LessonPlan& p) {
+  if (!p.replay_line) return jump_if_labelled(p, p.replay);
+  engine::Script s = jump(p.replay);
+  s[0].line = p.replay_line;
+  return s;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<engine::ClassDef>> navigator_classes(const std::string& prefix) {
@@ -84,7 +94,7 @@ std::vector<std::pair<std::string, engine::Script>> navigator_handlers(const Les
     if (p.has_label(label)) previous[k] = jump(label);
   }
   out.emplace_back("pre_btn_click", engine::Script{make::switch_on("slide_jamping", std::move(previous))});
-  out.emplace_back("reloadBtn_click", jump_if_labelled(p, p.replay));
+  out.emplace_back("reloadBtn_click", replay_jump(p));
   out.emplace_back("nxt_btn_over", jump("nxtOver", "nxt_btn"));
   out.emplace_back("nxt_btn_out", jump("nxtOut", "nxt_btn"));
   out.emplace_back("pre_btn_over", jump("nxtOver", "pre_btn"));

@@ -1,5 +1,6 @@
 #include "shell/loader_clips.h"
 
+#include "engine/build.h"
 #include "engine/file_module_source.h"
 #include "shell/module_list.h"
 
@@ -13,19 +14,9 @@ constexpr const char* kUnlistedLoaderClass = "Units_loder_unlisted";
 // makes the loader object and the request, and loads the module as its
 // topmost child at its own origin.
 std::shared_ptr<engine::ClassDef> loader_class(const std::string& cls, const std::string& module) {
-  auto def = std::make_shared<engine::ClassDef>();
-  def->name = cls;
-  def->frames = 1;
-  engine::Step stop;
-  stop.op = engine::Op::Stop;
-  engine::Step load;
-  load.op = engine::Op::Load;
-  engine::StepExtras& fields = load.edit_extras();
-  fields.module = module;
-  fields.loader_field = "myLoader";
-  fields.request_field = "myRequest";
-  def->scripts[1] = {stop, load};
-  return def;
+  engine::build::ClassBuilder b(cls);
+  b.steps(1, {engine::build::stop(), engine::build::load(module, "myLoader", "myRequest")});
+  return b.finish();
 }
 
 }  // namespace

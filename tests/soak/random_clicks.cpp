@@ -113,7 +113,14 @@ int main(int argc, char** argv) {
     ++round;
   } while (seconds > 0 && !out_of_time());
   session.stage.leave();
+  // Clicks far faster than a pupil's still leave the limit well clear.
+  if (session.sound.peak_live_count() > engine::Sound::kMaxPlaybacks / 2) {
+    std::cerr << "random_clicks: " << session.sound.peak_live_count() << " playbacks at once, near the limit of "
+              << engine::Sound::kMaxPlaybacks << "\n";
+    ++failures;
+  }
   std::cout << "random_clicks: " << steps << " steps over " << modules.size() << " modules, " << round
-            << " rounds, seed " << seed << ", " << failures << " faults\n";
+            << " rounds, seed " << seed << ", " << failures << " faults, at most "
+            << session.sound.peak_live_count() << " playbacks at once\n";
   return failures == 0 ? 0 : 1;
 }

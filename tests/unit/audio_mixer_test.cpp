@@ -90,6 +90,31 @@ TEST(Mixer, PlaybacksSumClampedAndAreFreedWhenTheyEnd) {
   }
 }
 
+// Past the limit a play ends the oldest playback first; however many plays
+// come at once, the mixer holds no more than the limit allows to sound.
+TEST(Mixer, APlayPastTheLimitEndsTheOldestAndMemoryStaysBounded) {
+  constexpr std::size_t limit = audio::Mixer::kMaxPlaybacks;
+  audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
+  const auto oldest = mixer.play(kSine);
+  render(mixer, 3001);
+  std::vector<engine::PlaybackId> newer;
+  for (std::size_t i = 0; i < limit; ++i) newer.push_back(mixer.play(kSine));
+  for (auto id : newer) mixer.pause(id);
+  mixer.resume(oldest);
+  EXPECT_TRUE(silent(render(mixer, 4096))) << "the oldest still sounds";
+  EXPECT_EQ(mixer.live_playbacks(), limit);
+  for (auto id : newer) mixer.resume(id);
+  EXPECT_FALSE(silent(render(mixer, 1024)));
+
+  for (int i = 0; i < 15000; ++i) mixer.play(kSine);
+  EXPECT_LE(mixer.live_playbacks(), 3 * limit) << "playbacks ended before they were opened are let go";
+  render(mixer, 1024);
+  EXPECT_EQ(mixer.live_playbacks(), limit);
+  mixer.stop_all();
+  render(mixer, kBuffer);
+  EXPECT_EQ(mixer.live_playbacks(), 0u);
+}
+
 TEST(Mixer, StopAllSilencesPlaybacksAndTimelineSoundsInTheNextBuffer) {
   audio::Mixer mixer(audio::Mixer::Decoding::OnCaller);
   mixer.play(kSine);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "draw/png_snapshot.h"
+#include "draw/stage_frame.h"
 
 namespace {
 
@@ -416,6 +417,36 @@ TEST_F(CairoCanvasTest, CachedTextFollowsChangesToTheWordsInTheSameBox) {
   render_shape(s);
   EXPECT_EQ(ink().count, long_words.count);
   EXPECT_EQ(ink().x0, long_words.x0);
+}
+
+// Updates of a window draw every text on each tile it touches, frame after
+// frame; each text is cut and laid out once while its words, size and box
+// and the window's scale stand, and again once when one of them changes.
+TEST_F(CairoCanvasTest, ATextIsCutOnceWhileItsDefinitionAndTheScaleStand) {
+  std::string page_of_words;
+  for (int i = 0; i < 4000; ++i) page_of_words += "word ";
+  Shape texts[] = {text("Look, listen and say.", 100, 100, 600, 60), text(page_of_words, 0, 0, 800, 600),
+                   text("Next", 700, 550, 80, 40)};
+  draw::ImageCache images("");
+  draw::TextLayoutCache cache;
+  draw::StageFrame frame(images, cache);
+  auto update = [&](int w, int h) {
+    Surface target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    for (int i = 0; i < 5; ++i) {
+      frame.invalidate();  // every tile drawn, as after an expose
+      frame.update(target.get(), [&](engine::Canvas& c) {
+        for (auto& t : texts) c.draw_shape(t);
+      });
+    }
+  };
+  update(1920, 1080);
+  EXPECT_EQ(cache.cuts(), 3);
+  texts[0].text = "Look and say.";
+  texts[2].font_size = 20;
+  update(1920, 1080);
+  EXPECT_EQ(cache.cuts(), 5);
+  update(1280, 800);  // another scale: every text is laid out anew
+  EXPECT_EQ(cache.cuts(), 8);
 }
 
 TEST_F(CairoCanvasTest, TextCacheKeepsAtMostItsCapacityAndRedrawsWhatItDropped) {

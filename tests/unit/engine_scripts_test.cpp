@@ -271,4 +271,25 @@ TEST(EngineScripts, NestedArrivalDepthIsBounded) {
   EXPECT_LE(n, engine::Player::kMaxArrivalDepth + 2);
 }
 
+// Past the live-object limit the player places no more, and says so once,
+// in the words of the check, naming the placement.
+TEST(EngineScripts, ThePlacementPastTheLiveObjectLimitIsToldOnce) {
+  TestPlayer t;
+  std::vector<std::string> told;
+  t.player.on_fault = [&](const std::string& fault) { told.push_back(fault); };
+  std::string text = "module: m\nroot: main\nclasses:\n  dot: {}\n  row:\n    place:\n";
+  for (int i = 0; i < 1000; ++i) text += "      - {name: d" + std::to_string(i) + ", class: dot}\n";
+  text += "  main:\n    place:\n";
+  for (int i = 0; i < 201; ++i) text += "      - {name: r" + std::to_string(i) + ", class: row}\n";
+  t.add("m", text);
+  ASSERT_TRUE(t.load("m"));
+  EXPECT_FALSE(t.find("r200"));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("Content/m.yaml:", 0), 0u) << told[0];
+  EXPECT_NE(told[0].find(": placing d"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find(" of class dot goes past the limit of 200000 live objects"), std::string::npos) << told[0];
+  ASSERT_TRUE(t.load("m"));
+  EXPECT_EQ(told.size(), 1u);
+}
+
 }  // namespace

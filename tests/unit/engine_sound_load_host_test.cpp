@@ -2,6 +2,8 @@
 // sounds, playbacks outliving modules, fresh reads and the full-screen request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/unit/case_names.h"
 #include "tests/unit/test_player.h"
 
@@ -74,6 +76,31 @@ TEST(EngineSound, StopAllSilencesEverything) {
   EXPECT_EQ(t.sounding(), Files{});
   EXPECT_EQ(t.sound.live_count(), 0u);
   EXPECT_TRUE(engine::truthy(t.field("", "done")));
+}
+
+// Rule 20: past the limit, a play ends the oldest live playback first, a
+// timeline sound or a paused one as much as any; a playback stopped before
+// leaves room, so that nothing else ends.
+TEST(EngineSound, APlayPastTheLimitEndsTheOldestFirst) {
+  const std::size_t limit = engine::Sound::kMaxPlaybacks;
+  std::string steps = "[";
+  for (std::size_t i = 1; i < limit; ++i) steps += "{play_sound: snd/n.mp3}, ";
+  steps += "{play_sound: snd/last.mp3}, {play_sound: {file: snd/brief.mp3, field: b}}, {stop_sound: b}, "
+           "{play_sound: snd/again.mp3}]";
+  TestPlayer t;
+  t.add("m", with_handler(steps));
+  ASSERT_TRUE(t.load("m"));
+  t.click("pause");  // the tune, paused, is the oldest
+  t.click("btn");
+  EXPECT_EQ(t.sound.live_count(), limit);
+  Files sounding = t.sounding();
+  ASSERT_EQ(sounding.size(), limit);
+  EXPECT_EQ(std::count(sounding.begin(), sounding.end(), "snd/n.mp3"), std::ptrdiff_t(limit - 2))
+      << "the first n.mp3 made room for brief.mp3, and nothing for again.mp3";
+  EXPECT_EQ(sounding.back(), "snd/again.mp3");
+  t.click("resume");  // the tune ended: its handle brings nothing back
+  EXPECT_EQ(t.sounding(), sounding);
+  EXPECT_EQ(t.sound.peak_live_count(), limit);
 }
 
 // Rule 21: a timeline sound sounds while its clip plays, pauses while it

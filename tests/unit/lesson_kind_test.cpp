@@ -39,13 +39,13 @@ TEST(LessonKind, BadParametersAreErrorsAtTheirLines) {
       {"    skeleton: T2\n    slides:\n      - {stop: 12, plays_on: true}\n      - {}\n",
        "m.yaml:8: give one of stop, plays_on and stops_at_entry"},
       {"    slides:\n      - {entry: 8}\n", "the last slide needs its stop"},
-      {"    skeleton: T2\n    slides: [{}, {}]\n    labels: {s2: 9}\n", "label \"s2\" is the timeline's own"},
+      {"    skeleton: T2\n    slides: [{}, {}]\n    labels: {s2: 9}\n", "m.yaml:8: label s2 is made by the kind already"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    tabs: {form: three}\n", "tabs form must be two, four or six"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    tabs: {wiring_marks: {button_1: 1e300}}\n",
        "m.yaml:8: tab height must be from -100000 to 100000"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    handlers: {nxt_btn_click: [stop]}\n",
-       "handler nxt_btn_click is the lesson timeline's own"},
-      {"    skeleton: T2\n    slides: [{}, {}]\n    scripts: {99: [stop]}\n", "script frame outside the timeline"},
+       "m.yaml:8: handler nxt_btn_click is made by the kind already"},
+      {"    skeleton: T2\n    slides: [{}, {}]\n    scripts: {99: [stop]}\n", "m.yaml:8: script frame 99 outside the timeline"},
       {"    skeleton: T2\n    slides: [{}, {}]\n    scripts: {9: [jump]}\n", "unknown step \"jump\""},
       {"    skeleton: T2\n    slides: [{}, {}]\n    scripts:\n      9: [stop]\n      09: [play]\n",
        "m.yaml:10: two scripts on frame 9"},
@@ -73,6 +73,24 @@ TEST(LessonKind, CheckNamesTheLinesOfBuiltAndOwnSteps) {
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("m.yaml:5: class main: no handler gone"), std::string::npos) << problems[0];
   EXPECT_NE(problems[1].find("m.yaml:9: "), std::string::npos) << problems[1];
+}
+
+// The label the lesson names for Replay (replay_to) resolves like a step's, at its line.
+TEST(LessonKind, CheckResolvesTheReplayLabelAtItsLine) {
+  for (const char* replay : {"sideways", "s2", ""}) {
+    SCOPED_TRACE(replay);
+    std::string body = "    skeleton: T2\n    slides: [{}, {}]\n";
+    if (*replay) body += std::string("    replay_to: ") + replay + "\n";  // line 8
+    auto r = read(body);
+    ASSERT_TRUE(r.module) << r.errors[0];
+    auto problems = engine::check_module(*r.module);
+    if (std::string(replay) != "sideways") {
+      EXPECT_TRUE(problems.empty()) << problems.front();
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "m.yaml:8: class main: label \"sideways\" not on the timeline of \"self\"");
+  }
 }
 
 // Next and Previous are the fixed tables of every lesson, less the jumps to

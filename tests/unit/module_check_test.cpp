@@ -5,6 +5,7 @@
 
 #include "engine/module_check.h"
 #include "engine/module_reader.h"
+#include "engine/player.h"
 #include "tests/unit/case_names.h"
 
 namespace {
@@ -148,6 +149,62 @@ classes:
                           R"(Content/c.yaml:5: class main: image "img/a\0.png" holds a NUL character)",
                           R"(Content/c.yaml:7: class main: sound "snd/a\0.mp3" holds a NUL character)",
                       }));
+}
+
+// The live-object limit: what a timeline places on its frame 1, or on a
+// frame one of its labels opens, children's own frame-1 children included,
+// may not go past Player::kMaxLiveObjects; the check names the first
+// placement past it. Modules are made here, as large as they must be.
+std::string dots(const char* indent, int count, const char* extra = "") {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(count) * 40);
+  for (int i = 0; i < count; ++i)
+    out += std::string(indent) + "- {name: d" + std::to_string(i) + ", class: dot" + extra + "}\n";
+  return out;
+}
+
+TEST(ModuleCheck, NamesTheFirstPlacementPastTheLiveObjectLimit) {
+  const long limit = engine::Player::kMaxLiveObjects;
+  const std::string head = "module: c\nroot: main\nclasses:\n  dot: {}\n  main:\n    place:\n";  // d0 on line 7
+  EXPECT_TRUE(check(head + dots("      ", limit)).empty());
+  EXPECT_EQ(check(head + dots("      ", limit + 1)),
+            (std::vector<std::string>{"Content/c.yaml:" + std::to_string(7 + limit) +
+                                      ": placing d200000 of class dot goes past the limit of 200000 live objects"}));
+}
+
+// A holder of 1000 rows of 200 dots: the holder takes one object and each
+// row 201, so 995 rows fit with room for 4 more: the 996th row and its
+// first three dots are placed, its fourth is not.
+TEST(ModuleCheck, CountsChildrenOfChildrenAndLabelledFrames) {
+  const std::string row = "  row:\n    place:\n" + dots("      ", 200);  // row's d0 on line 7
+  struct Case {
+    const char* name;
+    std::string main;
+    std::string problem;  // empty: passes
+  } cases[] = {
+      {"frame 1", "  main:\n    place: [{name: rows, class: rows}]\n", "Content/c.yaml:10: placing d3 of class dot"},
+      {"a label of an inner timeline",
+       "  main:\n    place: [{name: rows, class: later}]\n"
+       "  later:\n    frames: 2\n    labels: {more: 2}\n    place: [{name: rows, class: rows, frames: 2}]\n",
+       "Content/c.yaml:10: placing d3 of class dot"},
+      {"a frame no label opens",
+       "  main:\n    place: [{name: rows, class: later}]\n"
+       "  later:\n    frames: 2\n    place: [{name: rows, class: rows, frames: 2}]\n",
+       ""},
+      {"a class that places itself twice", "  main:\n    place: [{name: a, class: main}, {name: b, class: main}]\n",
+       "goes past the limit"},
+  };
+  std::string rows = "  rows:\n    place:\n";
+  for (int i = 0; i < 1000; ++i) rows += "      - {name: r" + std::to_string(i) + ", class: row}\n";
+  for (const Case& c : cases) {
+    auto problems = check("module: c\nroot: main\nclasses:\n  dot: {}\n" + row + rows + c.main);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(problems.empty()) << c.name << ": " << problems.front();
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.name;
+    EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.name << ": " << problems[0];
+  }
 }
 
 }  // namespace

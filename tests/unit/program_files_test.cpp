@@ -3,6 +3,13 @@
 #include "engine/program_files.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+
+#include <functional>
 
 #include "tests/unit/hostile_files.h"
 
@@ -105,6 +112,74 @@ TEST(ProgramFiles, ANameHoldingANulIsRefusedNotCutShort) {
   std::string error;
   EXPECT_FALSE(engine::read_regular_file(dir / std::string("a\0.yaml", 7), 100, error));
   EXPECT_EQ(error, "holds a NUL character");
+}
+
+// Where /proc is missing the name is opened again, without waiting, and
+// the file opened must be the one looked up: regular files still read, and
+// whatever is swapped in meanwhile is refused. Run in a child process whose
+// own view of the mounts lacks /proc; skipped where the system does not
+// let a process hide it (an unprivileged run).
+std::string without_proc(const std::function<std::string()>& body) {
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    std::string said;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::umount2("/proc", MNT_DETACH) != 0)
+      said = "skip";
+    else if (::access("/proc/self/fd/0", F_OK) == 0)
+      said = "/proc is still there";
+    else
+      said = body();
+    if (::write(out[1], said.data(), said.size()) < 0) _exit(1);
+    _exit(0);
+  }
+  ::close(out[1]);
+  std::string said;
+  pollfd wait_for{out[0], POLLIN, 0};
+  if (::poll(&wait_for, 1, 10'000) <= 0) {
+    ::kill(child, SIGKILL);
+    said = "blocked";
+  } else {
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  ::waitpid(child, nullptr, 0);
+  return said;
+}
+
+TEST(ProgramFiles, WithoutProcTheSameFilesAreReadAndTheSameRefused) {
+  hostile::Folder dir;
+  dir.write("module.yaml", "module: m\n");
+  dir.write("other", "module: o\n");
+  dir.fifo("fifo.yaml");
+  dir.fifo("fifo");
+  dir.folder("folder");
+  swap.dir = &dir;
+  const std::string said = without_proc([&] {
+    std::string error, faults;
+    auto read = [&](const char* name) { return engine::read_regular_file(dir / name, 100, error); };
+    if (read("module.yaml") != "module: m\n") faults += "module.yaml: " + error + "; ";
+    if (read("fifo.yaml") || error != "not a regular file") faults += "fifo.yaml: " + error + "; ";
+    engine::set_before_reading_hook([](const std::filesystem::path&) {
+      if (!swap.thing) return;
+      std::filesystem::remove(*swap.dir / "module.yaml");
+      std::filesystem::rename(*swap.dir / swap.thing, *swap.dir / "module.yaml");
+      swap.thing = nullptr;
+    });
+    for (const char* thing : {"fifo", "folder", "other"}) {
+      swap.thing = thing;
+      if (read("module.yaml") || error != "not a regular file") faults += std::string(thing) + " swapped in: read; ";
+      std::filesystem::remove_all(dir / "module.yaml");
+      dir.write("module.yaml", "module: m\n");
+    }
+    return faults;
+  });
+  if (said == "skip") GTEST_SKIP() << "cannot hide /proc here";
+  EXPECT_EQ(said, "");
 }
 
 }  // namespace
