@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 constexpr int kLatencyRuns = 100;
 constexpr int kPlayCalls = 1000;
 constexpr int kOverlapping = 1000;
+constexpr int kBurst = 15000;  // plays in one go, as one frame script may ask
 constexpr double kClipSeconds = 0.5;
 constexpr int kLongFileCopies = 1200;  // 10 minutes of the clip
 constexpr int kLongPlaybacks = 20;
@@ -124,6 +125,30 @@ void memory_per_long_playback(const BenchFiles& files, std::ostream& out) {
       << " playbacks sounding at once)\n";
 }
 
+// What a burst of plays far past the limit costs: the plays themselves on
+// the calling thread, and the mixer's memory while the last of them sound.
+void memory_of_a_burst_of_plays(const BenchFiles& files, std::ostream& out) {
+  audio::Mixer mixer;
+  const double rss_before = resident_mib();
+  std::vector<float> buffer(audio::AudioDevice::kBufferFrames * audio::kOutputChannels);
+  const auto start = Clock::now();
+  for (int i = 0; i < kBurst; ++i) mixer.play(files.long_clip());
+  const double play_ms = ms_since(start);
+  std::size_t most_live = mixer.live_playbacks();
+  double rss_peak = resident_mib();
+  for (int i = 0; i < 200; ++i) {  // about 2 s of the device's buffers, mixed at once
+    mixer.mix(buffer.data(), audio::AudioDevice::kBufferFrames);
+    most_live = std::max(most_live, mixer.live_playbacks());
+    rss_peak = std::max(rss_peak, resident_mib());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  mixer.stop_all();
+  out << "audio, " << kBurst << " plays in one go of the " << fixed(kLongFileCopies * kClipSeconds / 60, 0)
+      << "-minute file: " << fixed(play_ms, 1) << " ms on the calling thread; resident before "
+      << fixed(rss_before, 1) << " MiB, peak " << fixed(rss_peak, 1) << " MiB; at most " << most_live
+      << " playbacks held at once, " << audio::Mixer::kMaxPlaybacks << " of them at most with a decoder and a ring\n";
+}
+
 void memory_of_overlapping_playbacks(const BenchFiles& files, std::ostream& out) {
   audio::Mixer mixer;
   const double rss_before = resident_mib();
@@ -161,6 +186,7 @@ void run_audio_benchmarks(std::ostream& out) {
   main_thread_cost_of_play(files, out);
   memory_per_long_playback(files, out);
   memory_of_overlapping_playbacks(files, out);
+  memory_of_a_burst_of_plays(files, out);
 }
 
 }  // namespace bench

@@ -10,6 +10,8 @@
 #include "bench/memory_figures.h"
 #include "bench/modules.h"
 #include "bench/open.h"
+#include "bench/pictures.h"
+#include "bench/raise_loop.h"
 #include "bench/render.h"
 #include "bench/timing.h"
 #include "bench/window.h"
@@ -137,7 +139,9 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   bench_loading(root, out);
   bench_ticking(root, out);
   run_render_benchmarks(out);
+  run_picture_benchmarks(out);
   run_window_benchmarks(root, out);
+  run_raise_benchmarks(root, out);
   run_audio_benchmarks(out);
   return 0;
 }

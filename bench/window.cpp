@@ -27,15 +27,10 @@ double cpu_seconds() {
   return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-struct Run {
-  double cpu_percent = 0;  // of one core
-  long long frames = 0, tiles = 0;
-};
+}  // namespace
 
-// Runs the window's main loop on the player for `seconds`, from its first
-// frame on, and measures the CPU time the process spent meanwhile.
-Run run_window(engine::Player& player, draw::ImageCache& images, double seconds) {
-  Run run;
+WindowRun run_window(engine::Player& player, draw::ImageCache& images, double seconds) {
+  WindowRun run;
   app::DesktopWindow window;
   if (!window.open("bench", kWidth, kHeight)) return run;
   double cpu_start = 0;
@@ -60,6 +55,8 @@ Run run_window(engine::Player& player, draw::ImageCache& images, double seconds)
   return run;
 }
 
+namespace {
+
 int tiles_in_window() {
   int w = draw::StageFrame::kTileWidth, h = draw::StageFrame::kTileHeight;
   return ((kWidth + w - 1) / w) * ((kHeight + h - 1) / h);
@@ -81,7 +78,7 @@ void bench_still_slide(const std::filesystem::path& root, std::ostream& out) {
   session.player.pointer_move(790, 450);  // away from every control
   for (int i = 0; i < 5 * engine::Player::kFrameRate; ++i) session.player.tick();
   draw::ImageCache images(root.string());
-  Run run = run_window(session.player, images, 10);
+  WindowRun run = run_window(session.player, images, 10);
   out << "window at " << kWidth << "x" << kHeight << ", still slide 1 of " << kStillModule << " for 10 s: "
       << run.cpu_percent << "% of one core (" << run.frames << " frames drawn)\n";
 }
@@ -149,7 +146,7 @@ void bench_page(const std::filesystem::path& root, bool whole, std::ostream& out
   player.place(player.stage(), source.load("bench_page"), "main", "bench", 0, 0);
   player.pointer_move(790, 590);
   draw::ImageCache images(root.string());
-  Run run = run_window(player, images, 5);
+  WindowRun run = run_window(player, images, 5);
   double frame_ms = run.frames ? run.cpu_percent / 100 * 5 / run.frames * 1000 : 0;
   if (whole) {
     out << "window at " << kWidth << "x" << kHeight << ", a full page drawn whole every frame: "

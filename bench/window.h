@@ -5,7 +5,25 @@
 #include <filesystem>
 #include <ostream>
 
+namespace draw {
+class ImageCache;
+}
+namespace engine {
+class Player;
+}
+
 namespace bench {
+
+struct WindowRun {
+  double cpu_percent = 0;  // of one core
+  long long frames = 0, tiles = 0;
+};
+
+// Runs the window's main loop on the player for `seconds`, from its first
+// frame on, in a window at 1920x1080 (off-screen once the benchmarks have
+// set the video driver), and measures the CPU time the process spent
+// meanwhile.
+WindowRun run_window(engine::Player& player, draw::ImageCache& images, double seconds);
 
 // CPU time of a still slide over 10 s, of a page with one small clip that
 // moves every frame, and of a page that changes whole every frame, all at

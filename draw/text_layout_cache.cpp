@@ -6,12 +6,12 @@
 #include <functional>
 #include <utility>
 
+#include "draw/font_set.h"
 #include "draw/text_box.h"
 
 namespace draw {
 namespace {
 
-constexpr const char* kFontFamily = "DejaVu Sans";
 // Shapes remembered per layout kept, at most, before those whose layout is
 // gone are forgotten: a module left behind leaves shapes that never ask again.
 constexpr size_t kSourcesPerEntry = 2;
@@ -64,7 +64,8 @@ void TextLayoutCache::clear() {
 
 PangoContext* TextLayoutCache::context(cairo_t* cr) {
   if (!pango_) {
-    pango_ = pango_cairo_create_context(cr);
+    // Set up for cr below, at the first change of scale and target.
+    pango_ = pango_font_map_create_context(course_font_map());
     // Unhinted metrics and unrounded glyph positions lay text out the same
     // at every scale, so a line wraps alike in a small window and full screen.
     cairo_font_options_t* options = cairo_font_options_create();
@@ -115,7 +116,7 @@ void TextLayoutCache::remember(const engine::Shape& s, std::uint64_t serial) {
 
 TextLayoutCache::Entries::iterator TextLayoutCache::lay_out(PangoContext* pango, const engine::Shape& s) {
   ++cuts_;
-  Key key{words_to_lay_out(s), s.font_size, box_side(s.w), box_side(s.h), s.bold, s.align};
+  Key key{with_lacking_characters_as_boxes(words_to_lay_out(s)), s.font_size, box_side(s.w), box_side(s.h), s.bold, s.align};
   if (auto found = index_.find(key); found != index_.end()) {
     entries_.splice(entries_.begin(), entries_, found->second);
     return found->second;

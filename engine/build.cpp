@@ -111,6 +111,7 @@ ClassBuilder::ClassBuilder(std::string name, ClassType type) : def_(std::make_sh
 
 void ClassBuilder::need_frames(int frames) {
   if (frames > def_->frames) def_->frames = frames;
+  if (frames > lines_.needed_frames) lines_.needed_frames = frames;
 }
 
 void ClassBuilder::label(const std::string& name, int frame, int at) {

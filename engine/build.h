@@ -122,8 +122,9 @@ class ClassBuilder {
   void line(int l) { def_->line = l; }
   // Where the entry writes each part of the class.
   void parts_at(const PartLines& at) { lines_.parts = at; }
-  // A kind's steps (step, steps) grow the timeline to hold their frames;
-  // all else must lie within the frames set or grown, as finish() checks.
+  // A kind's steps (step, steps) grow the timeline to hold their frames, and
+  // frames set later may not cut them off; all else must lie within the
+  // frames set or grown, as finish() checks.
   void need_frames(int frames);
   void set_frames(int frames) { def_->frames = frames; }
   int frames() const { return def_->frames; }

@@ -37,6 +37,9 @@ void check_class(const ClassDef& cls, const ClassLines& at) {
   const PartLines& parts = at.parts;
   if (cls.frames < 1 || cls.frames > kMaxFrames)
     throw ReadError(or_else(parts.frames, cls.line), "frames must be 1 to " + std::to_string(kMaxFrames));
+  if (cls.frames < at.needed_frames)
+    throw ReadError(or_else(parts.frames, cls.line),
+                    "frames must be at least " + std::to_string(at.needed_frames) + " for what this clip does");
   if (cls.type == ClassType::Button) check_button(cls, parts);
   else check_clip(cls, parts);
   const FrameRun timeline{1, cls.frames};

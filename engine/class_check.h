@@ -20,9 +20,11 @@ struct ClassLines {
   PartLines parts;
   std::vector<int> labels;   // one per label, in the order of ClassDef::labels
   std::map<int, int> scripts;  // frame -> the line of the script an entry writes for it
+  int needed_frames = 0;       // the frames the steps a kind made need
 };
 
-// A timeline of 1 to kMaxFrames frames holds every label, frame script and
+// A timeline of 1 to kMaxFrames frames, and at least the frames its kind's
+// steps need, holds every label, frame script and
 // the timeline sound, and the first frame of every placement; a button has
 // no timeline (no frames beyond one, labels, placements, scripts or sound),
 // and only a button has pictures for over and down; every step keeps the

@@ -66,7 +66,6 @@ class EntryValue {
   // A frame number, 1 to kMaxFrames.
   int frame() const { return frame_of(node_, label()); }
   int frame_or(int fallback) const { return node_ ? frame() : fallback; }
-  std::vector<int> frames() const { return frames_of(node_, label()); }
   FrameRun run() const { return run_of(node_, label()); }
   FrameRun run_or(FrameRun fallback) const { return node_ ? run() : fallback; }
   bool flag() const { return flag_of(node_, label()); }

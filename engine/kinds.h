@@ -26,17 +26,10 @@ struct ReadError : std::runtime_error {
 
 inline int line_of(const yaml::Node& node) { return node.line(); }
 
-// Where a class entry writes each part of its class.
-inline PartLines part_lines(const yaml::Node& entry) {
-  auto at = [&](const char* key) {
-    yaml::Node n = entry[key];
-    return n ? line_of(n) : 0;
-  };
-  return {at("frames"), at("labels"), at("place"), at("scripts"), at("sound"), at("over"), at("down")};
-}
+class NodeBudget;
 
-// Where a kind writes the classes it expands into, and how it reads the
-// parts of its entry that a plain class entry could hold.
+// Where a kind writes the classes it expands into, and what reading its
+// entry spends.
 class KindOutput {
  public:
   virtual ~KindOutput() = default;
@@ -46,10 +39,9 @@ class KindOutput {
   // A class the kind built, finished (and so checked) by a class builder;
   // the module's own entry of that name wins.
   virtual void add_class(std::shared_ptr<ClassDef> cls) = 0;
-  // Reading what a plain class entry says, with the reader's own checks.
-  virtual Picture read_picture(const yaml::Node& node) = 0;
-  virtual Script read_script(const yaml::Node& node) = 0;
-  virtual Placement read_placement(const yaml::Node& node) = 0;
+  // The file's budget of definitions, which the parts of a class entry
+  // spend as they are read (engine/class_reader.h).
+  virtual NodeBudget& budget() = 0;
 };
 
 // Reads the class entry through `entry`, whose unread keys the reader then

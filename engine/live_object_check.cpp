@@ -1,7 +1,7 @@
 #include "engine/live_object_check.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/player.h"
@@ -29,7 +29,7 @@ class LiveCounter {
   // up to kLimit + 1.
   long placed_below(const ClassDef& cls, int depth) {
     if (cls.type == ClassType::Button || depth >= Player::kMaxTreeDepth) return 0;
-    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&cls) * (Player::kMaxTreeDepth + 1) + depth;
+    const Key key{&cls, depth};
     if (auto it = memo_.find(key); it != memo_.end()) return it->second;
     long n = 0;
     for (const Child& c : first_frame_children(cls)) {
@@ -51,8 +51,20 @@ class LiveCounter {
   }
 
  private:
+  // A class at a depth.
+  struct Key {
+    const ClassDef* cls;
+    int depth;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<const ClassDef*>()(k.cls) * (Player::kMaxTreeDepth + 1) + static_cast<std::size_t>(k.depth);
+    }
+  };
+
   const Module& m_;
-  std::unordered_map<std::uint64_t, long> memo_;
+  std::unordered_map<Key, long, KeyHash> memo_;
   std::unordered_map<const ClassDef*, std::vector<Child>> first_frame_;
 };
 

@@ -5,14 +5,9 @@
 //   classes:              class entries by class name
 //     CLASS:
 //       kind: clip        clip (default), button, or a kind of the runtime
-//       frames: N         timeline length (clips)
-//       labels: {start: 1, s1: 8}
-//       picture: [SHAPE…] a clip's picture, a button's up state
-//       over: [SHAPE…]    a button's over state; down: its down state
-//       sound: {file: "snd/x.mp3", frame: 1}   the clip's timeline sound
-//       place: [{name: nxt_btn, class: C, frames: [1, 90], at: [x, y]}, …]
-//       scripts: {1: [STEP…], 7: [stop]}
-//       handlers: {nxt_btn_click: [STEP…]}
+//       frames: N         and the other parts of a class: labels, picture,
+//       …                 over, down, sound, place, scripts and handlers
+//                         (engine/class_reader.h)
 //
 // Shapes: {rect: [x, y, w, h]}, {ellipse: [x, y, w, h]}, {polygon: [[x, y], …]},
 // {line: [[x, y], …]}, {text: "…", box: [x, y, w, h]}, {image: "file.png",
@@ -26,12 +21,10 @@
 // 100000 of the origin.
 #include "engine/module_reader.h"
 #include "engine/build.h"
+#include "engine/class_reader.h"
 #include "engine/entry_reader.h"
 #include "engine/object.h"
-#include "engine/shape_reader.h"
-#include "engine/step_reader.h"
 #include "engine/yaml_fields.h"
-
 
 #include <cmath>
 #include <set>
@@ -49,9 +42,7 @@ class Reader : public KindOutput {
   ReadResult read(const std::string& text);
   void add_class(const std::string& name, const yaml::Node& entry) override;
   void add_class(std::shared_ptr<ClassDef> cls) override;
-  Picture read_picture(const yaml::Node& node) override { return engine::read_picture(node, budget_); }
-  Script read_script(const yaml::Node& node) override { return engine::read_script(node, budget_); }
-  Placement read_placement(const yaml::Node& node) override { return parse_placement(node); }
+  NodeBudget& budget() override { return budget_; }
 
  private:
   void error(int line, const std::string& message) {
@@ -65,7 +56,6 @@ class Reader : public KindOutput {
   void report_duplicates(const std::vector<yaml::Duplicate>& duplicates);
   void expand(const std::string& name, const yaml::Node& entry);
   void parse_class(const std::string& name, const yaml::Node& entry);
-  Placement parse_placement(const yaml::Node& node);
   void install(std::shared_ptr<ClassDef> cls);
 
   const KindRegistry& kinds_;
@@ -213,49 +203,13 @@ void Reader::expand(const std::string& name, const yaml::Node& entry) {
   if (!module_->find(name)) throw ReadError(line_of(entry), "kind " + kind + " made no class " + name);
 }
 
+// A plain class: its parts, in the order an unknown key's message lists them.
 void Reader::parse_class(const std::string& name, const yaml::Node& entry) {
-  // A plain class: its keys, in the order an unknown key's message lists them.
   EntryReader keys(entry, "class " + name);
-  EntryValue kind = keys["kind"], frames = keys["frames"], labels = keys["labels"], scripts = keys["scripts"],
-             handlers = keys["handlers"], picture = keys["picture"], over = keys["over"], down = keys["down"],
-             sound = keys["sound"], place = keys["place"];
-  keys.finish();
-  const bool button = kind.text_or("clip") == "button";
+  const bool button = keys["kind"].text_or("clip") == "button";
   build::ClassBuilder cls(name, button ? ClassType::Button : ClassType::Clip);
-  cls.line(line_of(entry));
-  cls.parts_at(part_lines(entry));
-  if (frames) cls.set_frames(frames.whole());
-  if (yaml::Node map = labels.node()) {
-    if (!map.IsMap()) throw ReadError(line_of(map), "labels must map label names to frames");
-    for (auto it = map.begin(); it != map.end(); ++it)
-      cls.label(text_of(it->first, "a label"), whole_of(it->second, "label frame"), line_of(it->first));
-  }
-  if (picture) cls.picture(engine::read_picture(picture.node(), budget_));
-  if (over) cls.over(engine::read_picture(over.node(), budget_));
-  if (down) cls.down(engine::read_picture(down.node(), budget_));
-  if (sound) {
-    EntryReader s(sound.node(), "sound", "sound ");
-    EntryValue file = s["file"], frame = s["frame"];
-    s.finish();
-    TimelineSound ts;
-    ts.file = file.text();
-    ts.frame = frame.whole_or(ts.frame);
-    cls.sound(ts);
-  }
-  if (yaml::Node list = place.node()) {
-    if (!list.IsSequence()) throw ReadError(line_of(list), "place must be a list");
-    for (auto p : list) cls.place(parse_placement(p));
-  }
-  if (yaml::Node map = scripts.node()) {
-    if (!map.IsMap()) throw ReadError(line_of(map), "scripts must map frames to steps");
-    for (auto it = map.begin(); it != map.end(); ++it)
-      cls.script(whole_of(it->first, "script frame"), engine::read_script(it->second, budget_), line_of(it->first));
-  }
-  if (yaml::Node map = handlers.node()) {
-    if (!map.IsMap()) throw ReadError(line_of(map), "handlers must map names to steps");
-    for (auto it = map.begin(); it != map.end(); ++it)
-      cls.set_handler(text_of(it->first, "handler name"), engine::read_script(it->second, budget_), line_of(it->first));
-  }
+  ClassReader(keys, budget_).read_class(cls);
+  keys.finish();
   install(cls.finish());
 }
 
@@ -269,22 +223,6 @@ void Reader::add_class(std::shared_ptr<ClassDef> cls) {
 
 // Every class comes finished from a class builder, which has checked it.
 void Reader::install(std::shared_ptr<ClassDef> cls) { module_->classes[cls->name] = std::move(cls); }
-
-Placement Reader::parse_placement(const yaml::Node& n) {
-  spend();
-  EntryReader e(n, "a placement", "placement ");
-  EntryValue name = e["name"], cls = e["class"], frames = e["frames"], at = e["at"];
-  e.finish();
-  Placement p;
-  p.line = line_of(n);
-  p.instance = name.text();
-  p.class_name = cls.text();
-  FrameRun run = frames.run_or({});
-  p.from = run.from;
-  p.to = run.to;
-  std::tie(p.x, p.y) = at.point_or({p.x, p.y});
-  return p;
-}
 
 }  // namespace
 

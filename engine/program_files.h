@@ -8,7 +8,10 @@
 // opening it; the test is made on that handle, and the very file tested is
 // then opened for reading through it. A file swapped in under the same name
 // meanwhile is never opened, so opening never waits and has no effect but
-// the open of a regular file.
+// the open of a regular file. Where /proc is missing, and a handle cannot
+// be opened through it, the name is opened again without waiting and the
+// file opened must be the one tested: whatever was swapped in meanwhile is
+// refused, though a device's own open may then have run.
 #pragma once
 #include <cstddef>
 #include <cstdint>

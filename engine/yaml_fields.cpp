@@ -55,13 +55,6 @@ int whole_of(const yaml::Node& n, const std::string& what, int lo, int hi) {
 
 int frame_of(const yaml::Node& n, const std::string& what) { return whole_of(n, what, 1, kMaxFrames); }
 
-std::vector<int> frames_of(const yaml::Node& n, const std::string& what) {
-  if (!n.IsSequence() || n.size() == 0) fail(n, what + " must be a list of frames");
-  std::vector<int> out;
-  for (auto f : n) out.push_back(frame_of(f, what));
-  return out;
-}
-
 FrameRun run_of(const yaml::Node& n, const std::string& what) {
   if (n.IsScalar() && n.Scalar() == "all") return FrameRun{};
   if (n.IsScalar()) {

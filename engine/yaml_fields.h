@@ -46,8 +46,6 @@ double number_of(const yaml::Node& n, const std::string& what, double lo = -1e30
 int whole_of(const yaml::Node& n, const std::string& what, int lo = -1'000'000'000, int hi = 1'000'000'000);
 // A frame number, 1 to kMaxFrames.
 int frame_of(const yaml::Node& n, const std::string& what);
-// A list of one or more frame numbers.
-std::vector<int> frames_of(const yaml::Node& n, const std::string& what);
 // A run of frames: one frame, [first, last] with first <= last, or `all`
 // (1 to kToEnd).
 FrameRun run_of(const yaml::Node& n, const std::string& what);

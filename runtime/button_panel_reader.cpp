@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/class_reader.h"
 #include "runtime/kind_buttons.h"
 #include "runtime/kind_class.h"
 
@@ -23,16 +24,6 @@ std::optional<std::string> suffix_of(const std::string& handler, const std::stri
   if (handler == family) return std::string();
   if (handler.rfind(family + "_", 0) == 0 && handler.size() > family.size() + 1) return handler.substr(family.size());
   return std::nullopt;
-}
-
-std::vector<int> frames_list(const EntryValue& v) {
-  const engine::yaml::Node& n = v.node();
-  std::vector<int> out;
-  if (n.IsScalar()) out.push_back(v.frame());
-  else if (n.IsSequence())
-    for (auto f : n) out.push_back(frame_of(f, v.label()));
-  else fail(n, v.label() + " must be a frame or a list of frames");
-  return out;
 }
 
 bool is_self(const std::string& path) { return path == "self" || path.empty(); }
@@ -64,9 +55,8 @@ class ButtonEntry {
 void read_timeline(PanelPlan& plan, EntryReader& e) {
   plan.wire = e["wire"].frame_or(1);
   plan.stops = {plan.wire};
-  if (EntryValue stops = e["stops"])
-    plan.stops = stops.node().IsSequence() && stops.node().size() == 0 ? std::vector<int>{} : frames_list(stops);
-  if (EntryValue s = e["stop_all_frames"]) plan.stop_all_frames = frames_list(s);
+  if (EntryValue stops = e["stops"]) plan.stops = engine::frame_list_of(stops);
+  if (EntryValue s = e["stop_all_frames"]) plan.stop_all_frames = engine::frame_list_of(s);
   if (engine::yaml::Node cues = e["cues"].node()) {
     if (!cues.IsSequence()) fail(cues, "cues must be a list");
     for (auto c : cues) plan.cues.push_back(cue_of(c, "cue"));

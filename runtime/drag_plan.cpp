@@ -16,7 +16,8 @@ int letter_of(const std::string& name) {
   return 0;
 }
 
-void frames_of(EntryReader& n, const std::string& name, DragPlace& at) {
+// The run of frames a child stands on, every frame by default.
+void child_run(EntryReader& n, const std::string& name, DragPlace& at) {
   const std::string prefix = name + " ";
   if (EntryValue frames = n["frames"].prefixed(prefix)) {
     engine::FrameRun run = frames.run();
@@ -38,7 +39,7 @@ DragChild child_of(EntryReader& n, const std::string& name, bool item) {
     std::tie(c.w, c.h) = size.point_or(item ? std::pair<double, double>{100, 40} : std::pair<double, double>{130, 56});
     c.word = word.text_or(c.word);
   }
-  frames_of(n, name, c.at);
+  child_run(n, name, c.at);
   return c;
 }
 
@@ -71,7 +72,7 @@ std::vector<DragAnswer> answers_of(EntryReader& e) {
         a.clip = read_answer_clip(answer);
       }
       std::tie(a.at.x, a.at.y) = answer["at"].named(a.name + " at").point_or({a.at.x, a.at.y});
-      frames_of(answer, a.name, a.at);
+      child_run(answer, a.name, a.at);
       answer.finish();
       answers.push_back(std::move(a));
     }

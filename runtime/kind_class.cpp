@@ -1,14 +1,14 @@
 #include "runtime/kind_class.h"
 
+#include "engine/class_reader.h"
+
 namespace runtime::activity {
 
 engine::build::Destination destination_of(const EntryValue& v) {
   const engine::yaml::Node& n = v.node();
   if (!n || !n.IsScalar() || n.Scalar().empty()) fail(n, v.label() + " must be a label or a frame number");
-  const std::string& s = n.Scalar();
-  bool digits = !n.quoted() && s.find_first_not_of("0123456789") == std::string::npos && s.size() < 7;
-  if (digits) return engine::build::frame(v.frame());
-  return engine::build::label(s);
+  if (engine::is_frame_number(n)) return engine::build::frame(v.frame());
+  return engine::build::label(n.Scalar());
 }
 
 Cue cue_of(const engine::yaml::Node& n, const std::string& what) {
@@ -40,46 +40,9 @@ void KindClass::place(const std::string& instance, const std::string& cls, doubl
 void KindClass::finish(engine::KindOutput& out) { out.add_class(def_.finish()); }
 
 void KindClass::finish(EntryReader& entry, engine::KindOutput& out) {
-  def_.line(engine::line_of(entry.node()));
-  def_.parts_at(engine::part_lines(entry.node()));
-  if (EntryValue frames = entry["frames"]) {
-    int want = frames.frame();
-    if (want < def_.frames()) fail(frames.node(), "frames must be at least " + std::to_string(def_.frames()) + " for what this clip does");
-    def_.set_frames(want);
-  }
-  const int frames = def_.frames();
-  if (engine::yaml::Node l = entry["labels"].node()) {
-    if (!l.IsMap()) fail(l, "labels must map label names to frames");
-    for (auto it = l.begin(); it != l.end(); ++it) {
-      std::string name = text_of(it->first, "label");
-      def_.label(name, engine::whole_of(it->second, "label " + name, 1, frames), engine::line_of(it->first));
-    }
-  }
+  engine::ClassReader(entry, out.budget()).add_to(def_);
   for (auto& [label, at] : required_)
     if (!def_.has_label(label)) fail(at, "label \"" + label + "\" is not on this clip's timeline: add it to labels");
-  if (engine::yaml::Node p = entry["picture"].node()) def_.picture(out.read_picture(p));
-  if (engine::yaml::Node p = entry["place"].node()) {
-    if (!p.IsSequence()) fail(p, "place must be a list");
-    std::vector<engine::Placement> own;
-    for (auto e : p) own.push_back(out.read_placement(e));
-    def_.place_beneath(std::move(own));
-  }
-  if (engine::yaml::Node s = entry["scripts"].node()) {
-    if (!s.IsMap()) fail(s, "scripts must map frames to steps");
-    for (auto it = s.begin(); it != s.end(); ++it) {
-      int f = engine::whole_of(it->first, "script frame", 1, frames);
-      if (!it->second.IsSequence()) fail(it->second, "steps must be a list");
-      def_.script(f, out.read_script(it->second), engine::line_of(it->first));
-    }
-  }
-  if (engine::yaml::Node h = entry["handlers"].node()) {
-    if (!h.IsMap()) fail(h, "handlers must map names to steps");
-    for (auto it = h.begin(); it != h.end(); ++it) {
-      std::string name = text_of(it->first, "handler name");
-      if (def_.has_handler(name)) fail(it->first, "handler " + name + " is made by the kind already");
-      def_.set_handler(name, out.read_script(it->second), engine::line_of(it->first));
-    }
-  }
   out.add_class(def_.finish());
 }
 

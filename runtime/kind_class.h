@@ -13,7 +13,8 @@
 
 namespace runtime::activity {
 
-// A jump destination: a plain whole number is a frame, anything else a label.
+// A jump destination: a frame number (engine::is_frame_number) is a frame,
+// anything else a label.
 engine::build::Destination destination_of(const EntryValue& v);
 
 // A sound cue on a clip's own timeline: {frame, file, field, stop_all_before};
@@ -51,11 +52,11 @@ class KindClass {
   void over(engine::Picture p) { def_.over(std::move(p)); }
   void down(engine::Picture p) { def_.down(std::move(p)); }
 
-  // Merges the keys that every activity kind's entry may give besides its
-  // own, and hands the class to `out`: the clip's timeline length, extra
-  // labels, a picture in place of the default one, extra children (drawn
-  // beneath the kind's own), extra steps appended to the kind's frame
-  // scripts, and extra handlers.
+  // Merges the parts of a class that the entry gives besides the kind's own
+  // keys (engine/class_reader.h: the timeline's length, further labels, a
+  // picture in place of the default one, children beneath the kind's own,
+  // steps after the kind's on their frames, further handlers), and hands
+  // the class to `out`.
   void finish(EntryReader& entry, engine::KindOutput& out);
   // Hands the class to `out` as it stands: a helper class of the kind.
   void finish(engine::KindOutput& out);

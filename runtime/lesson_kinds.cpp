@@ -8,7 +8,7 @@ namespace runtime {
 
 void register_lesson_kinds(engine::KindRegistry& kinds) {
   kinds.add_kind("lesson", [](const std::string& class_name, engine::EntryReader& entry, engine::KindOutput& out) {
-    expand_lesson(read_lesson_plan(class_name, entry), engine::line_of(entry.node()), out);
+    expand_lesson(read_lesson_plan(class_name, entry, out.budget()), engine::line_of(entry.node()), out);
   });
   register_chrome_panels(kinds);
 }

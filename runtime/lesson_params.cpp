@@ -4,6 +4,8 @@
 //   title: "…"              the start screen's caption (default: the class name)
 //   skeleton: T10           a named frame skeleton, or {entries: [8, 19, …], last_stop: N}
 //   frames: N               timeline length (default: the skeleton's, else the last frame used)
+//                           frames, labels, place, scripts and handlers are read as
+//                           the parts of any class (engine/class_reader.h)
 //   setup_script: standard  standard | no_stop_all | next_shown: the form of frame 1's script
 //   start_stop: true        frame 7 stops the start screen
 //   replay_to: start        the label Replay jumps to
@@ -15,6 +17,7 @@
 //   chrome: single          single | paired | vocabulary | none
 //   slides: [{…}, …]        one item per entry frame (lesson_slide_params.cpp)
 //   place: [{class: C, name: N, slides: [2, 3] | frames: [a, b], at: [x, y]}]
+//                           name: the class's by default; slides: a slide or a list
 //   wirings: [{frame: 89, control: reloadBtn, handler: NAME, to: LABEL}]
 //   button_15: {at: [x, y], frames: [a, b], caption: "…"}
 //   scripts: {FRAME: [STEP…]} further steps, after the timeline's own on that frame
@@ -60,38 +63,40 @@ std::optional<FrameSkeleton> read_skeleton(const engine::yaml::Node& s) {
   FrameSkeleton own;
   own.name = "own";
   if (!entries || !last_stop) fail(s, "a skeleton of its own gives entries and last_stop");
-  own.entries = entries.frames();
+  own.entries = engine::frame_list_of(entries);
+  if (own.entries.empty()) fail(s, "a skeleton of its own gives entries and last_stop");
   own.last_stop = last_stop.frame();
   own.frames = own.last_stop;
   return own;
 }
 
-// The timeline's length (`frames`) and the end of each slide's run.
-void read_length(const EntryValue& f, const std::optional<FrameSkeleton>& sk, LessonPlan& p) {
+// The timeline's length (`frames`) and the end of each slide's run. The
+// plan is made for what the slides need at least; the class check holds the
+// written length to it.
+void read_length(std::optional<int> written, const std::optional<FrameSkeleton>& sk, LessonPlan& p) {
   int used = 7;
   for (auto& s : p.slides) {
     used = std::max(used, s.entry + 1);
     if (s.stop) used = std::max(used, *s.stop);
     for (auto& c : s.cues) used = std::max(used, c.frame);
   }
-  p.frames = f.frame_or(std::max(used, sk ? sk->frames : 0));
-  if (p.frames < used) fail(f.node(), "the timeline needs at least " + std::to_string(used) + " frames");
+  p.needed_frames = used;
+  p.written_frames = written;
+  p.frames = std::max(used, written.value_or(sk ? sk->frames : 0));
   for (size_t i = 0; i < p.slides.size(); ++i)
     p.slides[i].last_frame = i + 1 < p.slides.size() ? p.slides[i + 1].entry - 1 : p.frames;
 }
 
-// `start`, the slides' labels and the further `labels`.
-void read_labels(const engine::yaml::Node& l, LessonPlan& p) {
+// `start`, the slides' labels and the entry's further `labels`; a label the
+// entry repeats is kept for the class builder to refuse.
+void read_labels(const std::vector<engine::WrittenLabel>& written, LessonPlan& p) {
   p.labels["start"] = 1;
   for (auto& s : p.slides) p.labels[s.label] = s.entry;
-  if (!l) return;
-  if (!l.IsMap()) fail(l, "labels map names to frames");
-  for (auto it = l.begin(); it != l.end(); ++it) {
-    std::string name = filled_text_of(it->first, "label");
-    if (p.labels.count(name)) fail(it->first, "label \"" + name + "\" is the timeline's own");
-    int f = frame_of(it->second, "label frame");
-    if (f > p.frames) fail(it->second, "label " + name + " outside the timeline");
-    p.labels[name] = f;
+  for (auto& l : written)
+    if (p.labels.count(l.name)) engine::refuse_made_label(l);
+  for (auto& l : written) {
+    if (p.labels.emplace(l.name, l.frame).second) p.label_lines[l.name] = l.line;
+    else p.repeated_labels.push_back(l);
   }
 }
 
@@ -109,42 +114,17 @@ void read_start_frames(const EntryValue& n, LessonPlan& p) {
 }
 
 // The runs of frames of the slides listed; neighbouring slides make one run.
-std::vector<std::pair<int, int>> slide_runs(const engine::yaml::Node& sl, const LessonPlan& p) {
-  std::vector<std::pair<int, int>> runs;
-  std::vector<int> nums = sl.IsSequence() ? frames_of(sl, "slides") : std::vector<int>{frame_of(sl, "slides")};
+std::vector<engine::FrameRun> slide_runs(const EntryValue& listed, const LessonPlan& p) {
+  std::vector<engine::FrameRun> runs;
+  std::vector<int> nums = engine::frame_list_of(listed);
+  if (nums.empty()) fail(listed.node(), listed.label() + " must name one slide or more");
   for (int k : nums) {
-    if (k > static_cast<int>(p.slides.size())) fail(sl, "no slide " + std::to_string(k));
+    if (k > static_cast<int>(p.slides.size())) fail(listed.node(), "no slide " + std::to_string(k));
     const LessonSlide& s = p.slides[k - 1];
-    if (!runs.empty() && runs.back().second + 1 == s.entry) runs.back().second = s.last_frame;
-    else runs.emplace_back(s.entry, s.last_frame);
+    if (!runs.empty() && runs.back().to + 1 == s.entry) runs.back().to = s.last_frame;
+    else runs.push_back({s.entry, s.last_frame});
   }
   return runs;
-}
-
-// A lesson clip placed on slides or frames (all frames by default).
-LessonPlacement read_placement(const engine::yaml::Node& n, const LessonPlan& p) {
-  EntryReader e(n, "a placement");
-  EntryValue cls = e["class"], name = e["name"], slides = e["slides"], frames = e["frames"], at = e["at"];
-  e.finish();
-  LessonPlacement lp;
-  if (!cls) fail(n, "a placement needs its class");
-  lp.class_name = cls.filled_text();
-  lp.name = name.filled_text_or(lp.class_name);
-  std::tie(lp.x, lp.y) = at.point_or({lp.x, lp.y});
-  if (slides && frames) fail(n, "give slides or frames, not both");
-  if (slides) {
-    lp.runs = slide_runs(slides.node(), p);
-  } else {
-    engine::FrameRun run = frames.run_or({1, p.frames});
-    lp.runs.emplace_back(run.from, run.to);
-  }
-  return lp;
-}
-
-void read_placements(const engine::yaml::Node& pl, LessonPlan& p) {
-  if (!pl) return;
-  if (!pl.IsSequence()) fail(pl, "place must be a list");
-  for (auto n : pl) p.placements.push_back(read_placement(n, p));
 }
 
 // Further click wirings: {frame, control, handler, to}.
@@ -180,42 +160,30 @@ void read_button_15(const engine::yaml::Node& b, LessonPlan& p) {
   p.button_15.caption = caption.filled_text_or("Go on");
 }
 
-// The module's own `scripts` and `handlers`, kept as written: the timeline
-// reads them with the module reader's checks.
-void read_module_steps(const engine::yaml::Node& st, const engine::yaml::Node& h, LessonPlan& p) {
-  if (st) {
-    if (!st.IsMap()) fail(st, "scripts must map frames to steps");
-    for (auto it = st.begin(); it != st.end(); ++it) {
-      int f = frame_of(it->first, "script frame");
-      if (f > p.frames) fail(it->first, "script frame outside the timeline");
-      if (!it->second.IsSequence()) fail(it->second, "steps must be a list");
-      p.steps.emplace_back(f, it->second);
-    }
-  }
-  if (h) {
-    if (!h.IsMap()) fail(h, "handlers map names to steps");
-    p.handlers = h;
-  }
-}
-
 }  // namespace
 
-LessonPlan read_lesson_plan(const std::string& class_name, EntryReader& e) {
+LessonPlan read_lesson_plan(const std::string& class_name, EntryReader& e, engine::NodeBudget& budget) {
+  engine::ClassReader parts(e, budget);
   LessonPlan p;
   p.class_name = class_name;
+  p.parts = engine::part_lines(e.node());
   read_settings(e, p);
   EntryValue tabs = e["tabs"];
   p.tabs = read_tabs(tabs.node());
   std::optional<FrameSkeleton> skeleton = read_skeleton(e["skeleton"].node());
   read_slides(e["slides"].node(), e.node(), skeleton, p);
-  read_length(e["frames"], skeleton, p);
-  read_labels(e["labels"].node(), p);
+  read_length(parts.frames(), skeleton, p);
+  read_labels(parts.labels(), p);
   settle_wiring_frame(tabs.node(), p);
   read_start_frames(e["start_frames"], p);
-  read_placements(e["place"].node(), p);
+  p.placements = parts.placements({"slides", [&](const EntryValue& v) { return slide_runs(v, p); }});
+  // The checks name a lesson's children at the lesson's entry, as they
+  // always have: their reports keep their lines.
+  for (auto& own : p.placements) own.line = 0;
   read_wirings(e["wirings"].node(), p);
   read_button_15(e["button_15"].node(), p);
-  read_module_steps(e["scripts"].node(), e["handlers"].node(), p);
+  p.scripts = parts.scripts();
+  p.handlers = parts.handlers();
   return p;
 }
 

@@ -2,6 +2,7 @@
 // checked and completed with its defaults (see lesson_params.cpp for the
 // parameters a module writes).
 #pragma once
+#include "engine/class_reader.h"
 #include "engine/entry_reader.h"
 #include "engine/yaml_tree.h"
 
@@ -53,12 +54,6 @@ struct LessonWiring {
   std::string control, handler, to;  // `to` empty: the handler comes from `handlers`
 };
 
-struct LessonPlacement {
-  std::string name, class_name;
-  std::vector<std::pair<int, int>> runs;
-  double x = 0, y = 0;
-};
-
 struct LessonButton15 {
   bool placed = false;
   int from = 1, to = 0;
@@ -69,27 +64,33 @@ struct LessonButton15 {
 struct LessonPlan {
   std::string class_name;
   std::string title;
-  int frames = 0;
+  int frames = 0;                    // the length the plan is made for
+  int needed_frames = 0;             // what the slides need
+  std::optional<int> written_frames; // the entry's own `frames`, which the class check holds to what is needed
   std::string setup = "standard";  // standard, no_stop_all, next_shown
   bool start_stop = true;          // frame 7 stops the start screen
   std::string replay = "start";
   int replay_line = 0;  // where the lesson names it; 0 for the default
   bool hide_start = true;
   std::pair<int, int> start_frames;
-  std::map<std::string, int> labels;  // every label of the timeline
+  std::map<std::string, int> labels;       // every label of the timeline
+  std::map<std::string, int> label_lines;  // the entry's own labels, at their lines
+  std::vector<engine::WrittenLabel> repeated_labels;  // given twice by the entry
   LessonTabs tabs;
   std::string chrome = "single";  // single, paired, vocabulary, none
   std::vector<LessonSlide> slides;
-  std::vector<LessonPlacement> placements;
+  std::vector<engine::Placement> placements;  // the entry's own, above the title
   std::vector<LessonWiring> wirings;
   LessonButton15 button_15;
-  std::vector<std::pair<int, engine::yaml::Node>> steps;  // further steps by frame, as written
-  engine::yaml::Node handlers;              // further handlers, as written
+  std::vector<engine::WrittenScript> scripts;    // further steps, after the timeline's own on their frames
+  std::vector<engine::WrittenHandler> handlers;  // further handlers
+  engine::PartLines parts;                       // where the entry writes the parts of a class
 
   bool has_label(const std::string& l) const { return labels.count(l) > 0; }
 };
 
-// Reads and checks a `kind: lesson` entry; throws engine::ReadError.
-LessonPlan read_lesson_plan(const std::string& class_name, engine::EntryReader& entry);
+// Reads and checks a `kind: lesson` entry, spending `budget`; throws
+// engine::ReadError.
+LessonPlan read_lesson_plan(const std::string& class_name, engine::EntryReader& entry, engine::NodeBudget& budget);
 
 }  // namespace runtime

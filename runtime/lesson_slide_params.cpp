@@ -32,6 +32,7 @@ struct SlideContext {
   std::vector<engine::yaml::Node> items;
   int last_index = 0, cue_count = 0;
   std::set<std::string> labels;
+  std::vector<size_t> stop_before_next;  // slides that stop on the frame before the next entry
 };
 
 // A skeleton gives as many entries as the lesson lists, or fewer where the
@@ -111,8 +112,9 @@ void read_tab_display(EntryReader& n, size_t i, const LessonPlan& p, LessonSlide
 }
 
 // The stop frame: as given, else the skeleton's, else the frame before the
-// next entry; none where the slide plays on, the entry where it stops there.
-void read_stop(EntryReader& n, size_t i, const SlideContext& c, LessonSlide& s) {
+// next entry (settled once the next slide has read its entry); none where
+// the slide plays on, the entry where it stops there.
+void read_stop(EntryReader& n, size_t i, SlideContext& c, LessonSlide& s) {
   const auto& sk = c.skeleton;
   EntryValue stop = n["stop"], plays_on = n["plays_on"], stops_at_entry = n["stops_at_entry"];
   const bool no_stop = plays_on.flag_or(false), at_entry = stops_at_entry.flag_or(false);
@@ -127,10 +129,7 @@ void read_stop(EntryReader& n, size_t i, const SlideContext& c, LessonSlide& s) 
   } else if (sk && i < sk->entries.size() && !sk->stop_of(static_cast<int>(i) + 1)) {
     s.stop.reset();
   } else if (i + 1 < c.items.size()) {
-    const engine::yaml::Node& next = c.items[i + 1];
-    int next_entry = EntryValue(next["entry"], "entry").frame_or(sk && i + 1 < sk->entries.size() ? sk->entries[i + 1] : 0);
-    if (!next_entry) fail(next, "slide " + std::to_string(i + 2) + " needs its entry frame");
-    s.stop = next_entry - 1;
+    c.stop_before_next.push_back(i);
   } else if (sk) {
     s.stop = sk->last_stop;
   } else {
@@ -181,9 +180,11 @@ LessonSlide read_slide(const engine::yaml::Node& node, size_t i, SlideContext& c
 void read_slides(const engine::yaml::Node& slides, const engine::yaml::Node& e,
                  const std::optional<FrameSkeleton>& skeleton, LessonPlan& p) {
   check_count(e, slides, skeleton);
-  SlideContext c{skeleton, {}, 0, 0, {}};
+  SlideContext c{skeleton, {}, 0, 0, {}, {}};
   for (auto item : slides) c.items.push_back(item);
   for (size_t i = 0; i < c.items.size(); ++i) p.slides.push_back(read_slide(c.items[i], i, c, p));
+  // Entries stand in frame order, so each of these stops at or after its entry.
+  for (size_t i : c.stop_before_next) p.slides[i].stop = p.slides[i + 1].entry - 1;
 }
 
 }  // namespace runtime::lesson_readers

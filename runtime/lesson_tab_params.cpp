@@ -1,5 +1,5 @@
 // The `tabs` of a lesson:
-//   tabs: {form: two|four|six, wired: [button_1, …], moves: [...], labels: {button_1: …},
+//   tabs: {form: two|four|six, wired: [button_1, …], moves: [...], to: {button_1: LABEL},
 //          captions: {button_1: "…"}, wiring_frame: 8, wiring_marks: {button_1: 8}}
 #include "runtime/lesson_readers.h"
 #include "runtime/parameters.h"
@@ -62,9 +62,9 @@ LessonTabs read_tabs(const engine::yaml::Node& node) {
   LessonTabs tabs = default_tabs(form == "two" ? 2 : form == "four" ? 4 : 6);
   if (EntryValue wired = n["wired"]) tabs.wired = tab_list(wired.node(), tabs);
   if (EntryValue moves = n["moves"]) tabs.moves = tab_list(moves.node(), tabs);
-  if (engine::yaml::Node l = n["labels"].node()) {
-    if (!l.IsMap()) fail(l, "tab labels map tabs to labels");
-    for (auto it = l.begin(); it != l.end(); ++it) tabs.labels[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab label");
+  if (engine::yaml::Node to = n["to"].node()) {
+    if (!to.IsMap()) fail(to, "tabs to maps tabs to the labels their clicks jump to");
+    for (auto it = to.begin(); it != to.end(); ++it) tabs.labels[tab_of(it->first, tabs)] = filled_text_of(it->second, "tab label");
   }
   if (engine::yaml::Node c = n["captions"].node()) {
     if (!c.IsMap()) fail(c, "tab captions map tabs to texts");

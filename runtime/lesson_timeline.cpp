@@ -7,7 +7,6 @@
 // and last the module's own steps for that frame.
 #include "runtime/lesson_timeline.h"
 
-#include <set>
 
 #include "engine/build.h"
 #include "runtime/chrome_panels.h"
@@ -63,8 +62,7 @@ void add_scripts(make::ClassBuilder& b, const LessonPlan& p) {
 void add_placements(make::ClassBuilder& b, const LessonPlan& p) {
   const std::string& c = p.class_name;
   b.place("lesson_title", c + "_title", {1, std::min(7, p.frames)}, kTitleX, kTitleY);
-  for (auto& lp : p.placements)
-    for (auto& [from, to] : lp.runs) b.place(lp.name, lp.class_name, {from, to}, lp.x, lp.y);
+  for (auto& own : p.placements) b.place(own);
   for (auto& [tab, from] : tab_layout(p))
     b.place(tab, tab_class_name(p, tab), {from, engine::kToEnd}, tab_column(tab), kOtherTabY);
   if (p.button_15.placed)
@@ -89,21 +87,12 @@ Handlers timeline_handlers(const LessonPlan& p) {
   return out;
 }
 
-// The module's own steps follow the timeline's on their frames; its own
-// handlers may not take the name of one of the timeline's.
-void merge_module_entry(make::ClassBuilder& b, const LessonPlan& p, const Handlers& own, engine::KindOutput& out) {
-  std::set<std::string> taken;
-  for (auto& [name, script] : own) taken.insert(name);
-  if (p.handlers)
-    for (auto it = p.handlers.begin(); it != p.handlers.end(); ++it)
-      if (!taken.insert(it->first.Scalar()).second)
-        throw engine::ReadError(engine::line_of(it->first),
-                                "handler " + it->first.Scalar() + " is the lesson timeline's own");
-  for (auto& [frame, steps] : p.steps) b.script(frame, out.read_script(steps), engine::line_of(steps));
+// The entry's own scripts follow the timeline's steps on their frames; its
+// own handlers may not take the name of one of the timeline's.
+void merge_module_entry(make::ClassBuilder& b, const LessonPlan& p, const Handlers& own) {
+  engine::add_scripts(b, p.scripts);
   for (auto& [name, script] : own) b.set_handler(name, script);
-  if (p.handlers)
-    for (auto it = p.handlers.begin(); it != p.handlers.end(); ++it)
-      b.set_handler(it->first.Scalar(), out.read_script(it->second), engine::line_of(it->first));
+  engine::add_handlers(b, p.handlers);
 }
 
 std::shared_ptr<engine::ClassDef> button_15_class(const LessonPlan& p) {
@@ -122,11 +111,18 @@ std::shared_ptr<engine::ClassDef> button_15_class(const LessonPlan& p) {
 void expand_lesson(const LessonPlan& p, int line, engine::KindOutput& out) {
   make::ClassBuilder b(p.class_name);
   b.line(line);
+  b.parts_at(p.parts);
   b.set_frames(p.frames);
-  for (auto& [name, frame] : p.labels) b.label(name, frame);
+  for (auto& [name, frame] : p.labels) {
+    auto written = p.label_lines.find(name);
+    b.label(name, frame, written == p.label_lines.end() ? 0 : written->second);
+  }
+  for (auto& again : p.repeated_labels) b.label(again.name, again.frame, again.line);
   add_placements(b, p);
   add_scripts(b, p);
-  merge_module_entry(b, p, timeline_handlers(p), out);
+  merge_module_entry(b, p, timeline_handlers(p));
+  b.need_frames(p.needed_frames);
+  if (p.written_frames) b.set_frames(*p.written_frames);
   out.add_class(b.finish());
 
   for (auto& cls : navigator_classes(p.class_name)) out.add_class(cls);

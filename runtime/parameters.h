@@ -17,7 +17,6 @@ using engine::fail;
 using engine::filled_text_of;
 using engine::flag_of;
 using engine::frame_of;
-using engine::frames_of;
 using engine::kMaxFrames;
 using engine::number_of;
 using engine::point_of;

@@ -1,5 +1,7 @@
 #include "session/folder_host.h"
 
+#include <sys/auxv.h>
+
 #include "engine/file_module_source.h"
 #include "engine/program_files.h"
 
@@ -29,8 +31,15 @@ std::optional<engine::FileStamp> FolderHost::file_stamp(const std::string& relat
 std::filesystem::path executable_folder() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe.parent_path();
+  // Without /proc: the name the program was started by, which the system
+  // hands every program.
+  const char* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  if (!started || !*started) return std::filesystem::current_path();
+  auto path = std::filesystem::absolute(started, ec);
   if (ec) return std::filesystem::current_path();
-  return exe.parent_path();
+  auto resolved = std::filesystem::weakly_canonical(path, ec);
+  return (ec ? path : resolved).parent_path();
 }
 
 }  // namespace session

@@ -80,6 +80,8 @@ TEST(ClassBuilder, RefusesWhatTheReaderRefuses) {
        "handler h defined twice"},
       {"placement outside", [](auto& b) { b.place("x", "c", {3, 4}, 0, 0); }, 7, "placement of x outside the timeline"},
       {"too many frames", [](auto& b) { b.set_frames(engine::kMaxFrames + 1); }, 7, "frames must be 1 to 100000"},
+      {"frames that cut a kind's steps", [](auto& b) { b.step(2, make::stop()), b.set_frames(1); }, 7,
+       "frames must be at least 2 for what this clip does"},
       {"a clip with an over picture", [](auto& b) { b.over({make::rect({.box = {0, 0, 5, 5}})}); }, 7,
        "only a button has a picture for over"},
   };

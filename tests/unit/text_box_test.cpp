@@ -12,6 +12,7 @@
 #include <string>
 
 #include "draw/cairo_canvas.h"
+#include "draw/font_set.h"
 
 namespace {
 
@@ -150,6 +151,49 @@ TEST(TextBox, MarksOnOneLetterAreCutPastThirty) {
   std::string laid_out = draw::words_to_lay_out(text(repeated("e" + acute, 3000), 600, 200, 24));
   EXPECT_NE(laid_out.find(kZeroWidthSpace), std::string::npos);
   EXPECT_EQ(laid_out.find(std::string(kZeroWidthSpace) + acute), std::string::npos);
+}
+
+// A character the course's fonts lack shows as a box of theirs, so that no
+// text sends Pango looking through the system's fonts, nor draws a box of
+// digits for it; what does not print (spaces, breaks, joiners) stays.
+TEST(FontSet, CharactersTheFontsLackShowAsBoxes) {
+  const std::string box = "\xe2\x96\xa1";
+  const struct {
+    std::string words, shown;
+  } cases[] = {
+      {"Look, listen and say.", "Look, listen and say."},
+      {"caf\xc3\xa9 \xe2\x80\x94 \xc2\xb7 \xe2\x86\x92", "caf\xc3\xa9 \xe2\x80\x94 \xc2\xb7 \xe2\x86\x92"},
+      {"rocket \xf0\x9f\x9a\x80!", "rocket " + box + "!"},                          // U+1F680
+      {"\xf0\x90\x8d\x88\xf0\x90\x8d\x88 gothic", box + box + " gothic"},          // U+10348
+      {"\xf0\x9d\x90\x80 bold A", box + " bold A"},                                // U+1D400
+      {"a\xe2\x80\x8b" "b\xe2\x80\x8d" "c\xef\xb8\x8f\n\td", "a\xe2\x80\x8b" "b\xe2\x80\x8d" "c\xef\xb8\x8f\n\td"},
+  };
+  for (auto& c : cases) EXPECT_EQ(draw::with_lacking_characters_as_boxes(c.words), c.shown) << c.words;
+}
+
+TEST(FontSet, EveryTextIsSetInTheCoursesFont) {
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600), &cairo_surface_destroy);
+  cairo_t* cr = cairo_create(surface.get());
+  draw::TextLayoutCache texts;
+  for (bool bold : {false, true}) {
+    engine::Shape s = text("Look \xf0\x9d\x90\x80 \xf0\x9f\x9a\x80 \xf0\x90\x8d\x88 \xe1\x83\x90 \xe2\x80\x94 say", 600, 60, 24);
+    s.bold = bold;
+    PangoLayoutIter* runs = pango_layout_get_iter(texts.get(cr, s));
+    int counted = 0;
+    do {
+      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
+      if (!run) continue;
+      PangoFontDescription* font = pango_font_describe(run->item->analysis.font);
+      EXPECT_STREQ(pango_font_description_get_family(font), draw::kFontFamily);
+      EXPECT_EQ(pango_font_description_get_weight(font), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+      pango_font_description_free(font);
+      ++counted;
+    } while (pango_layout_iter_next_run(runs));
+    pango_layout_iter_free(runs);
+    EXPECT_GT(counted, 0);
+  }
+  cairo_destroy(cr);
 }
 
 // Drawn, the word of 100000 letters is laid out only as far as its box can
