@@ -18,10 +18,13 @@ inline constexpr const char* kFontFamily = "DejaVu Sans";
 // none of the named files can be read.
 PangoFontMap* course_font_map();
 
-// The words with each printing character that the named fonts lack put as
-// a white square, which they have: left to Pango, such a character would
-// show as a box of its code's digits, which costs many glyphs to draw.
+// The words as the named fonts show them, for the same pixels at a fraction
+// of the cost: each printing character they lack put as a white square,
+// which they have (left to Pango, it would show as a box of its code's
+// digits, which costs many glyphs to draw), and each emoji they have marked
+// to show as text, which is how they draw it anyway (left to Pango, each run
+// of emoji would be laid out and drawn apart from the words around it).
 // Unchanged when the system's fonts stand in for the named ones.
-std::string with_lacking_characters_as_boxes(std::string words);
+std::string words_as_the_fonts_show_them(std::string words);
 
 }  // namespace draw

@@ -107,16 +107,19 @@ PangoLayout* TextLayoutCache::get(cairo_t* cr, const engine::Shape& s) {
 }
 
 void TextLayoutCache::remember(const engine::Shape& s, std::uint64_t serial) {
-  if (sources_.size() >= kSourcesPerEntry * capacity_) {
+  // Forgetting leaves room for as many shapes again at least, so that the
+  // sweep costs each shape remembered no more than once.
+  size_t most = kSourcesPerEntry * capacity_;
+  if (sources_.size() >= most) {
     std::erase_if(sources_, [&](const auto& seen) { return !by_serial_.contains(seen.second.serial); });
-    if (sources_.size() >= kSourcesPerEntry * capacity_) sources_.clear();
+    if (sources_.size() > most / 2) sources_.clear();
   }
   sources_[&s] = {std::string(words_read(s)), s.font_size, box_side(s.w), box_side(s.h), s.bold, s.align, serial};
 }
 
 TextLayoutCache::Entries::iterator TextLayoutCache::lay_out(PangoContext* pango, const engine::Shape& s) {
   ++cuts_;
-  Key key{with_lacking_characters_as_boxes(words_to_lay_out(s)), s.font_size, box_side(s.w), box_side(s.h), s.bold, s.align};
+  Key key{words_as_the_fonts_show_them(words_to_lay_out(s)), s.font_size, box_side(s.w), box_side(s.h), s.bold, s.align};
   if (auto found = index_.find(key); found != index_.end()) {
     entries_.splice(entries_.begin(), entries_, found->second);
     return found->second;

@@ -115,7 +115,7 @@ void ClassBuilder::need_frames(int frames) {
 }
 
 void ClassBuilder::label(const std::string& name, int frame, int at) {
-  if (has_label(name)) throw ReadError(at ? at : def_->line, "label " + name + " given twice");
+  if (!label_names_.insert(name).second) throw ReadError(at ? at : def_->line, "label " + name + " given twice");
   def_->labels.emplace_back(name, frame);
   lines_.labels.push_back(at);
 }
@@ -167,6 +167,7 @@ std::shared_ptr<ClassDef> ClassBuilder::finish() {
   auto done = std::move(def_);
   def_ = std::make_shared<ClassDef>();
   lines_ = {};
+  label_names_.clear();
   return done;
 }
 

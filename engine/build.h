@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -130,7 +131,7 @@ class ClassBuilder {
   int frames() const { return def_->frames; }
   // Sets a label, at the line `at` of the entry; a label is set once.
   void label(const std::string& name, int frame, int at = 0);
-  bool has_label(const std::string& name) const { return def_->frame_of(name).has_value(); }
+  bool has_label(const std::string& name) const { return label_names_.count(name) > 0; }
   // A kind's own steps, appended to the script of `frame`.
   void step(int frame, Step&& s);
   void step(int frame, const Step& s) { step(frame, Step(s)); }
@@ -159,6 +160,7 @@ class ClassBuilder {
  private:
   std::shared_ptr<ClassDef> def_;
   ClassLines lines_;
+  std::unordered_set<std::string> label_names_;  // the labels set, looked up at once however many
 };
 
 }  // namespace engine::build

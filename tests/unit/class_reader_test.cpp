@@ -132,6 +132,23 @@ TEST(ClassReader, PlacementsAndFrameListsReadAlike) {
   EXPECT_EQ(bad.errors[0], "m.yaml:6: stops must be a frame or a list of frames");
 }
 
+// A plain written number is a frame wherever a jump is written, a quoted
+// one a label: a kind's jump reads its destination as a step does.
+TEST(ClassReader, AJumpReadsAFrameNumberAsAStepDoes) {
+  const std::string scene = "    kind: scene\n    stop: 10\n    replay_button: {button: b, handler: h, to: ";
+  auto frame = read(scene + "1234567}\n");
+  ASSERT_FALSE(frame.errors.empty());
+  EXPECT_EQ(frame.errors[0], "m.yaml:7: replay_button to must be a whole number from 1 to 100000");
+  auto label = read(scene + "\"1234567\"}\n");
+  ASSERT_FALSE(label.errors.empty());
+  EXPECT_EQ(label.errors[0], "m.yaml:7: label \"1234567\" is not on this clip's timeline: add it to labels");
+  auto step = read("    frames: 2\n    scripts: {1: [{goto_and_play: 1234567}, {goto_and_play: \"1234567\"}]}\n");
+  ASSERT_TRUE(step.module) << step.errors[0];
+  const auto& steps = step.module->find("main")->scripts.at(1);
+  EXPECT_EQ(steps.at(0).frame, 1234567);
+  EXPECT_EQ(steps.at(1).label, "1234567");
+}
+
 // Each slide reads its own keys: a fault of a slide's entry is told at that
 // slide's line, in its own words, whatever the slide before needs of it.
 TEST(ClassReader, ASlideTellsTheFaultsOfItsOwnEntry) {

@@ -247,6 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
                              repeat("      - {rect: [0, 0, 1, 1], fill: \"#000000\"}\n",
                                     static_cast<int>(engine::kMaxModuleFileSize / 40));
                     }},
+        HostileCase{"many labels, the last given twice", [] {
+                      std::string s = std::string(kHead) + "    frames: 1\n    labels: {";
+                      for (int i = 0; i < 100000; ++i) s += "l" + std::to_string(i) + ": 1, ";
+                      return s + "l0: 1}\n";
+                    }},
         HostileCase{"truncated", std::string(kHead) + "    scripts:\n      1: [stop, {goto_and_play: {on: a, to"},
         HostileCase{"unclosed quote", std::string(kHead) + "    scripts: {1: [{play_sound: \"snd/a.mp3}]}\n"},
         HostileCase{"binary garbage", std::string("\x7f" "ELF\x02\x01\x01\x00\x00\xff\xfe\x00\x01", 14)},

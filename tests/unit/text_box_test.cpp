@@ -155,9 +155,10 @@ TEST(TextBox, MarksOnOneLetterAreCutPastThirty) {
 
 // A character the course's fonts lack shows as a box of theirs, so that no
 // text sends Pango looking through the system's fonts, nor draws a box of
-// digits for it; what does not print (spaces, breaks, joiners) stays.
-TEST(FontSet, CharactersTheFontsLackShowAsBoxes) {
-  const std::string box = "\xe2\x96\xa1";
+// digits for it; what does not print (spaces, breaks, joiners) stays. An
+// emoji they have is marked to show as text, as they draw it.
+TEST(FontSet, WordsAreShownAsTheFontsShowThem) {
+  const std::string box = "\xe2\x96\xa1", as_text = "\xef\xb8\x8e";
   const struct {
     std::string words, shown;
   } cases[] = {
@@ -167,8 +168,11 @@ TEST(FontSet, CharactersTheFontsLackShowAsBoxes) {
       {"\xf0\x90\x8d\x88\xf0\x90\x8d\x88 gothic", box + box + " gothic"},          // U+10348
       {"\xf0\x9d\x90\x80 bold A", box + " bold A"},                                // U+1D400
       {"a\xe2\x80\x8b" "b\xe2\x80\x8d" "c\xef\xb8\x8f\n\td", "a\xe2\x80\x8b" "b\xe2\x80\x8d" "c\xef\xb8\x8f\n\td"},
+      {"I like \xe2\x98\x95 and \xf0\x9f\x98\x83\xf0\x9f\x98\x83!",  // U+2615, U+1F603
+       "I like \xe2\x98\x95" + as_text + " and \xf0\x9f\x98\x83" + as_text + "\xf0\x9f\x98\x83" + as_text + "!"},
+      {"\xf0\x9f\x98\x83\xef\xb8\x8f \xe2\x98\xba", "\xf0\x9f\x98\x83\xef\xb8\x8f \xe2\x98\xba"},  // a selector given; text by default
   };
-  for (auto& c : cases) EXPECT_EQ(draw::with_lacking_characters_as_boxes(c.words), c.shown) << c.words;
+  for (auto& c : cases) EXPECT_EQ(draw::words_as_the_fonts_show_them(c.words), c.shown) << c.words;
 }
 
 TEST(FontSet, EveryTextIsSetInTheCoursesFont) {
@@ -179,7 +183,9 @@ TEST(FontSet, EveryTextIsSetInTheCoursesFont) {
   for (bool bold : {false, true}) {
     engine::Shape s = text("Look \xf0\x9d\x90\x80 \xf0\x9f\x9a\x80 \xf0\x90\x8d\x88 \xe1\x83\x90 \xe2\x80\x94 say", 600, 60, 24);
     s.bold = bold;
-    PangoLayoutIter* runs = pango_layout_get_iter(texts.get(cr, s));
+    PangoLayout* layout = texts.get(cr, s);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0);
+    PangoLayoutIter* runs = pango_layout_get_iter(layout);
     int counted = 0;
     do {
       PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
@@ -193,6 +199,10 @@ TEST(FontSet, EveryTextIsSetInTheCoursesFont) {
     pango_layout_iter_free(runs);
     EXPECT_GT(counted, 0);
   }
+  // Emoji among words are laid out with them: one run for the line.
+  PangoLayout* line = texts.get(cr, text("I like \xe2\x98\x95 and \xf0\x9f\x98\x83\xf0\x9f\x98\x83!", 600, 60, 24));
+  ASSERT_EQ(pango_layout_get_line_count(line), 1);
+  EXPECT_EQ(g_slist_length(pango_layout_get_line_readonly(line, 0)->runs), 1u);
   cairo_destroy(cr);
 }
 
