@@ -117,7 +117,7 @@ StageDrawing draw_stage(const engine::Object& root, draw::InkMasks& ink) {
       if (shape.type == engine::ShapeType::Rect && !shape.bounds().empty()) rects.push_back(static_cast<int>(d.items.size()));
       d.items.push_back(item);
     }
-    for (auto& stroke : o.layer) {
+    for (auto& stroke : o.layer.kept()) {
       DrawnItem item;
       item.item = {nullptr, &stroke, at.x, at.y};
       item.owner = me;
