@@ -13,6 +13,7 @@
 #include "bench/pictures.h"
 #include "bench/raise_loop.h"
 #include "bench/render.h"
+#include "bench/strokes.h"
 #include "bench/texts.h"
 #include "bench/timing.h"
 #include "bench/window.h"
@@ -140,6 +141,7 @@ int run_benchmarks(const std::filesystem::path& root, std::ostream& out) {
   bench_loading(root, out);
   bench_ticking(root, out);
   run_render_benchmarks(out);
+  run_stroke_benchmarks(root, out);
   run_picture_benchmarks(out);
   run_text_benchmarks(out);
   run_window_benchmarks(root, out);

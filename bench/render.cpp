@@ -9,6 +9,7 @@
 
 #include "bench/timing.h"
 #include "draw/cairo_canvas.h"
+#include "draw/stage_frame.h"
 
 namespace bench {
 namespace {
@@ -64,16 +65,20 @@ BusyStage make_busy_stage() {
   return stage;
 }
 
-void draw_busy_stage(cairo_t* cr, const draw::StageTransform& t, draw::ImageCache& images, draw::TextLayoutCache& texts,
-                     const BusyStage& stage) {
-  draw::paint_stage_background(cr, t);
-  draw::CairoCanvas canvas(cr, t, images, texts);
+void paint_busy_stage(engine::Canvas& canvas, const BusyStage& stage) {
   for (size_t g = 0; g < stage.groups.size(); ++g) {
     canvas.push_translate(static_cast<double>((g % 6) * 130), static_cast<double>((g / 6) * 115));
     for (const auto& shape : stage.groups[g]) canvas.draw_shape(shape);
     canvas.pop();
   }
   for (const auto& stroke : stage.strokes) canvas.draw_stroke(stroke);
+}
+
+void draw_busy_stage(cairo_t* cr, const draw::StageTransform& t, draw::ImageCache& images, draw::TextLayoutCache& texts,
+                     const BusyStage& stage) {
+  draw::paint_stage_background(cr, t);
+  draw::CairoCanvas canvas(cr, t, images, texts);
+  paint_busy_stage(canvas, stage);
 }
 
 }  // namespace
@@ -94,11 +99,23 @@ void run_render_benchmarks(std::ostream& out) {
     const double elapsed = ms_since(start);
     if (frame >= kWarmUpFrames) ms.push_back(elapsed);
   }
+  // The same stage drawn whole by a stage frame, as a window draws a page
+  // that changed everywhere.
+  draw::StageFrame frame(images, texts);
+  std::vector<double> tiled_ms;
+  for (int f = 0; f < kWarmUpFrames + kTimedFrames; ++f) {
+    frame.invalidate();
+    auto start = Clock::now();
+    frame.update(surface, [&](engine::Canvas& c) { paint_busy_stage(c, stage); });
+    const double elapsed = ms_since(start);
+    if (f >= kWarmUpFrames) tiled_ms.push_back(elapsed);
+  }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
 
   out << "render busy stage (" << kShapes << " shapes, " << kStrokes << " strokes) at " << kWidth << "x"
-      << kHeight << ": " << median(ms) << " ms/frame (median of " << kTimedFrames << ")\n";
+      << kHeight << ": " << median(ms) << " ms/frame (median of " << kTimedFrames << "); drawn whole by the stage frame: "
+      << median(tiled_ms) << " ms/frame (" << median(tiled_ms) / median(ms) << "x the untiled pass)\n";
 }
 
 }  // namespace bench

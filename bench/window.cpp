@@ -115,18 +115,23 @@ std::string page_module(bool whole) {
   return y.str();
 }
 
-// The same page drawn whole, untiled, as every frame was drawn before the
-// window drew only what changed.
-double untiled_ms(engine::Player& player, draw::ImageCache& images) {
+// The page drawn whole, untiled, as every frame was drawn before the
+// window drew only what changed; or by a stage frame drawing every tile, as
+// the window draws a page that changed everywhere. The best of a dozen.
+double whole_page_ms(engine::Player& player, draw::ImageCache& images, bool tiled) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
   draw::TextLayoutCache texts;
+  draw::StageFrame frame(images, texts);
   draw::StageTransform t = draw::letterbox(kWidth, kHeight);
   double best = 1e9;
   for (int i = 0; i < 12; ++i) {
     auto start = Clock::now();
-    draw::paint_stage_background(cr, t);
-    {
+    if (tiled) {
+      frame.invalidate();
+      frame.update(surface, [&](engine::Canvas& c) { player.draw(c); });
+    } else {
+      draw::paint_stage_background(cr, t);
       draw::CairoCanvas canvas(cr, t, images, texts);
       player.draw(canvas);
     }
@@ -149,9 +154,11 @@ void bench_page(const std::filesystem::path& root, bool whole, std::ostream& out
   WindowRun run = run_window(player, images, 5);
   double frame_ms = run.frames ? run.cpu_percent / 100 * 5 / run.frames * 1000 : 0;
   if (whole) {
+    double tiled = whole_page_ms(player, images, true), untiled = whole_page_ms(player, images, false);
     out << "window at " << kWidth << "x" << kHeight << ", a full page drawn whole every frame: "
         << run.cpu_percent << "% of one core, " << frame_ms << " ms of CPU a frame (" << run.frames
-        << " frames); the page drawn whole and untiled: " << untiled_ms(player, images) << " ms\n";
+        << " frames); the page drawn whole tiled: " << tiled << " ms, in one untiled pass: " << untiled << " ms ("
+        << (untiled > 0 ? tiled / untiled : 0) << "x)\n";
   } else {
     out << "window at " << kWidth << "x" << kHeight << ", one small clip changing every frame over a full page: "
         << run.cpu_percent << "% of one core, " << frame_ms << " ms of CPU a frame (" << run.frames << " frames, "

@@ -43,7 +43,22 @@ engine::Object* child_at(const engine::Object& from, const std::string& path) {
   return const_cast<engine::Object*>(at);
 }
 
+// Whether the press wiring's handler starts a drag.
+bool drags(const engine::Wiring& press) {
+  auto owner = press.owner.lock();
+  if (press.event != engine::Event::Press || !owner || owner->removed) return false;
+  bool found = false;
+  for_each_step(*owner->def, press.handler, [&](const engine::Step& s) { found = found || s.op == Op::StartDrag; });
+  return found;
+}
+
 }  // namespace
+
+bool starts_drag(const engine::Object& item) {
+  for (auto& press : item.wirings)
+    if (drags(press)) return true;
+  return false;
+}
 
 engine::Object* drop_target_of(const engine::Object& item) {
   for (auto& press : item.wirings) {

@@ -11,4 +11,7 @@ namespace check {
 // when the item starts no drag or its handlers name no target.
 engine::Object* drop_target_of(const engine::Object& item);
 
+// Whether a press on the item starts a drag of it.
+bool starts_drag(const engine::Object& item);
+
 }  // namespace check

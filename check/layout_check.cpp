@@ -22,8 +22,10 @@ namespace {
 // then it stands kAfterSettle frames more. After a click the page runs on
 // for kAfterClick frames.
 constexpr int kMaxSettle = 720, kAfterSettle = 12, kAfterClick = 24;
-// A slide of more controls than any lesson holds is answered in part.
+// A slide of more controls than any lesson holds is answered in part; the
+// controls that answers bring are clicked in at most kMaxRounds rounds.
 constexpr size_t kMaxAnswered = 256;
+constexpr int kMaxRounds = 16;
 
 // The pages a fault was seen on, in the order they were seen.
 struct Seen {
@@ -52,7 +54,7 @@ class ModuleWalk {
       if (!root() || !session_.player.jump(*root(), page.label, true)) continue;
       settle();
       look(page.name);
-      if (answer()) look(page.name + " answered");
+      if (answer(page.name + " answered")) look(page.name + " answered");
     }
     return true;
   }
@@ -126,42 +128,53 @@ class ModuleWalk {
   }
 
   // Answers the slide: clicks every control of it once, in drawing order,
-  // but drops a drag item on its target. The slide's own controls, that is:
-  // not the root's buttons (tabs, navigator, start) nor what the root holds
-  // on all its frames (the chrome). False when there was none.
-  bool answer() {
+  // but drops a drag item on its target; then, once the page has settled,
+  // does the same with the controls the answers brought (a stepped panel
+  // shows its next button when a step ends), until none is new. A control
+  // is known by its path, so that a toggle's fresh copy is not clicked
+  // again. The slide's own controls, that is: not the root's buttons (tabs,
+  // navigator, start) nor what the root holds on all its frames (the
+  // chrome). Each answer is looked at as the page shows it a little after
+  // the click (a matcher's last drop shows every answer only until its
+  // closing run sets it up anew), the settled page by the caller. False
+  // when there was none.
+  bool answer(const std::string& page) {
     engine::Object* r = root();
-    std::vector<std::weak_ptr<engine::Object>> controls;
-    for (auto& child : r->children) {
-      if (child->removed || !child->visible || child->is_button()) continue;
-      if (child->placement_index >= 0) {
-        auto& p = r->def->placements[child->placement_index];
-        if (p.from <= 1 && p.to >= r->def->frames) continue;
+    std::set<std::string> clicked;
+    for (int round = 0; round < kMaxRounds && root() == r; ++round) {
+      std::vector<std::weak_ptr<engine::Object>> controls;
+      for (auto& child : r->children) {
+        if (child->removed || !child->visible || child->is_button()) continue;
+        if (child->placement_index >= 0) {
+          auto& p = r->def->placements[child->placement_index];
+          if (p.from <= 1 && p.to >= r->def->frames) continue;
+        }
+        collect_controls(*child, controls);
       }
-      collect_controls(*child, controls);
-    }
-    if (controls.size() > kMaxAnswered) controls.resize(kMaxAnswered);
-    bool clicked = false;
-    for (auto& weak : controls) {
-      auto c = weak.lock();
-      if (!c || !c->shown_on_stage() || root() != r) continue;
-      engine::Rect b = session_.player.bounds(*c);
-      if (b.empty()) continue;
-      double x = b.x + b.w / 2, y = b.y + b.h / 2;
-      session_.player.pointer_move(x, y);
-      session_.player.pointer_down(x, y);
-      if (engine::Object* target = drop_target_of(*c)) {
-        engine::Rect t = session_.player.bounds(*target);
-        x = t.x + t.w / 2, y = t.y + t.h / 2;
+      bool any = false;
+      for (auto& weak : controls) {
+        auto c = weak.lock();
+        if (!c || !c->shown_on_stage() || root() != r || clicked.size() >= kMaxAnswered) continue;
+        engine::Rect b = session_.player.bounds(*c);
+        if (b.empty() || !clicked.insert(c->path()).second) continue;
+        double x = b.x + b.w / 2, y = b.y + b.h / 2;
         session_.player.pointer_move(x, y);
+        session_.player.pointer_down(x, y);
+        if (engine::Object* target = drop_target_of(*c)) {
+          engine::Rect t = session_.player.bounds(*target);
+          x = t.x + t.w / 2, y = t.y + t.h / 2;
+          session_.player.pointer_move(x, y);
+        }
+        session_.player.pointer_up(x, y);
+        ticks(kAfterClick);
+        look(page);
+        any = true;
       }
-      session_.player.pointer_up(x, y);
-      ticks(kAfterClick);
-      clicked = true;
+      session_.player.pointer_move(-1, -1);
+      if (!any) break;
+      settle();
     }
-    session_.player.pointer_move(-1, -1);
-    if (clicked) settle();
-    return clicked && root();
+    return !clicked.empty() && root();
   }
 
   static void collect_controls(engine::Object& o, std::vector<std::weak_ptr<engine::Object>>& out) {

@@ -24,8 +24,8 @@ PagePrints::Print PagePrints::of(const engine::Object& root) {
     number(o.x), number(o.y);
     print.push_back(o.takes_mouse());
     print.push_back(changes_with_frame(*o.def) ? static_cast<std::uint64_t>(o.frame) : 0);
-    print.push_back(o.layer.size());
-    for (auto& s : o.layer) number(s.x1), number(s.y1), number(s.x2), number(s.y2), number(s.width), print.push_back(s.color);
+    print.push_back(o.layer.revision());
+    for (auto& s : o.layer.kept()) number(s.x1), number(s.y1), number(s.x2), number(s.y2), number(s.width), print.push_back(s.color);
     print.push_back(o.children.size());
     for (auto& c : o.children) walk(*c);
     print.push_back(~std::uint64_t{0});  // the end of its children

@@ -133,8 +133,9 @@ engine::Rect paint_bounds(const engine::Stroke& s) {
 
 // --- CairoCanvas ---
 
-CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts)
-    : cr_(cr), images_(images), texts_(texts), visible_(transform.scale > 0) {
+CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts,
+                         LayerPixels* layers)
+    : cr_(cr), images_(images), texts_(texts), layers_(layers), visible_(transform.scale > 0) {
   cairo_save(cr_);
   // Shapes are smoothed on a 4x4 grid in place of the default finer one:
   // at the sizes the stage is shown the edges look the same, and a busy
@@ -182,6 +183,22 @@ void CairoCanvas::draw_stroke(const engine::Stroke& s) {
   cairo_line_to(cr_, s.x2, s.y2);
   stroke_preserve(cr_, s.color, s.width, true);
   cairo_new_path(cr_);
+}
+
+void CairoCanvas::draw_layer(const engine::DrawingLayer& layer) {
+  if (!visible_) return;
+  if (!layers_) {
+    if (!own_layers_) own_layers_ = std::make_unique<LayerPixels>();
+    layers_ = own_layers_.get();
+  }
+  layers_->draw(cr_, layer, layers_only_);
+}
+
+void CairoCanvas::draw_layer_at(const cairo_matrix_t& transform, const engine::DrawingLayer& layer) {
+  cairo_save(cr_);
+  cairo_set_matrix(cr_, &transform);
+  draw_layer(layer);
+  cairo_restore(cr_);
 }
 
 void CairoCanvas::draw_shape_at(const cairo_matrix_t& transform, const engine::Shape& shape) {

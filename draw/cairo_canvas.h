@@ -12,8 +12,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "draw/image_cache.h"
+#include "draw/layer_pixels.h"
 #include "draw/text_layout_cache.h"
 #include "engine/canvas.h"
 
@@ -53,8 +55,11 @@ engine::Rect laid_out_ink(cairo_t* cr, TextLayoutCache& texts, const engine::Sha
 class CairoCanvas : public engine::Canvas {
  public:
   // Texts are laid out through the given cache, which outlives the canvas
-  // so that a text is laid out once and not on every frame.
-  CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts);
+  // so that a text is laid out once and not on every frame; so are drawing
+  // layers painted, when given pixels to keep them in (else in pixels of
+  // the canvas's own, which give the same picture).
+  CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts,
+              LayerPixels* layers = nullptr);
   ~CairoCanvas() override;
   CairoCanvas(const CairoCanvas&) = delete;
   CairoCanvas& operator=(const CairoCanvas&) = delete;
@@ -64,11 +69,16 @@ class CairoCanvas : public engine::Canvas {
   void pop() override;
   void draw_shape(const engine::Shape& shape) override;
   void draw_stroke(const engine::Stroke& stroke) override;
+  void draw_layer(const engine::DrawingLayer& layer) override;
 
   // Draws with the transform a shape had when it was recorded (see
   // StageFrame): the same pixels as drawing it under the translations pushed.
   void draw_shape_at(const cairo_matrix_t& transform, const engine::Shape& shape);
   void draw_stroke_at(const cairo_matrix_t& transform, const engine::Stroke& stroke);
+  void draw_layer_at(const cairo_matrix_t& transform, const engine::DrawingLayer& layer);
+  // From here on drawing layers are laid only over these pixels (of the
+  // target) with the rest left as it is; null for all.
+  void lay_layers_only_over(const std::vector<LayerPixels::Box>* boxes) { layers_only_ = boxes; }
 
  private:
   void draw_rect(const engine::Shape& s);
@@ -84,6 +94,9 @@ class CairoCanvas : public engine::Canvas {
   cairo_t* cr_;
   ImageCache& images_;
   TextLayoutCache& texts_;
+  LayerPixels* layers_;
+  std::unique_ptr<LayerPixels> own_layers_;  // made when a layer is drawn with none given
+  const std::vector<LayerPixels::Box>* layers_only_ = nullptr;
   bool visible_;  // false when the target is too small to show the stage
   int depth_ = 0;
 };

@@ -5,34 +5,24 @@
 #include <utility>
 
 #include "draw/picture_file.h"
+#include "draw/picture_shrink.h"
 
 namespace draw {
 namespace {
 
-// The pixels kept on one side for a picture `own` pixels long shown
-// `shown` pixels long.
-int kept_side(double shown, int own) {
-  if (!std::isfinite(shown) || shown >= own) return own;
-  return std::clamp(static_cast<int>(std::lround(shown)), 1, own);
-}
-
-// The original scaled to w x h, smoothed as cairo smooths a scaled picture
-// and with its edges padded so that they stay sharp; the original itself
-// when it has that size.
-SurfacePtr scaled(cairo_surface_t* original, int w, int h) {
+// The original made smaller to w x h; the original itself when it has that
+// size.
+SurfacePtr shrunk(cairo_surface_t* original, int w, int h) {
   int ow = cairo_image_surface_get_width(original), oh = cairo_image_surface_get_height(original);
   if (w == ow && h == oh) return SurfacePtr(cairo_surface_reference(original));
   SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_t* cr = cairo_create(copy.get());
-  cairo_scale(cr, static_cast<double>(w) / ow, static_cast<double>(h) / oh);
-  cairo_set_source_surface(cr, original, 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(copy.get());
+  cairo_surface_flush(original);
+  PictureShrink shrink(ow, oh, w, h, cairo_image_surface_get_data(copy.get()), cairo_image_surface_get_stride(copy.get()));
+  const unsigned char* rows = cairo_image_surface_get_data(original);
+  const int stride = cairo_image_surface_get_stride(original);
+  for (int y = 0; y < oh; ++y) shrink.add_row(rows + static_cast<size_t>(y) * stride);
+  cairo_surface_mark_dirty(copy.get());
   return copy;
 }
 
@@ -67,29 +57,40 @@ cairo_surface_t* ImageCache::original(const std::string& relative_path) {
 cairo_surface_t* ImageCache::get(const std::string& relative_path, double width, double height) {
   auto [at, fresh] = sources_.try_emplace(relative_path);
   Source& source = at->second;
+  if (!fresh && !source.draws) return nullptr;
+  const std::uint64_t hold = holds_ > 0 ? hold_ : 0;
+  SurfacePtr copy;
+  std::string key;
+  auto key_of = [&](int w, int h) { return std::to_string(w) + "x" + std::to_string(h) + ":" + relative_path; };
   if (fresh) {
-    cairo_surface_t* first = original(relative_path);
-    if (first)
-      source = {true, cairo_image_surface_get_width(first), cairo_image_surface_get_height(first)};
-  }
-  if (!source.draws) return nullptr;
-
-  int w = kept_side(width, source.width), h = kept_side(height, source.height);
-  std::string key = std::to_string(w) + "x" + std::to_string(h) + ":" + relative_path;
-  std::uint64_t hold = holds_ > 0 ? hold_ : 0;
-  if (auto found = index_.find(key); found != index_.end()) {
-    entries_.splice(entries_.begin(), entries_, found->second);
-    found->second->hold = hold;
-    return found->second->picture.get();
-  }
-
-  cairo_surface_t* from = original(relative_path);
-  SurfacePtr copy = from ? scaled(from, w, h) : nullptr;
-  if (holds_ == 0) originals_.clear();
-  if (!copy) {
-    // Gone or changed since it was first read: it draws nothing from now on.
-    if (!from) source.draws = false;
-    return nullptr;
+    PictureFile file = read_picture_file(root_, relative_path, width, height);
+    ++decodes_;
+    if (!file.picture) return nullptr;  // remembered as nothing
+    source = {true, file.own_width, file.own_height, hold};
+    copy = std::move(file.picture);
+    key = key_of(cairo_image_surface_get_width(copy.get()), cairo_image_surface_get_height(copy.get()));
+  } else {
+    int w = kept_side(width, source.width), h = kept_side(height, source.height);
+    key = key_of(w, h);
+    if (auto found = index_.find(key); found != index_.end()) {
+      entries_.splice(entries_.begin(), entries_, found->second);
+      found->second->hold = hold;
+      return found->second->picture.get();
+    }
+    if (hold != 0 && source.decoded_in == hold) {
+      // Another size in the same update: decoded whole once for all of them.
+      cairo_surface_t* from = original(relative_path);
+      if (from) copy = shrunk(from, w, h);
+    } else {
+      PictureFile file = read_picture_file(root_, relative_path, width, height);
+      ++decodes_;
+      copy = std::move(file.picture);
+      source.decoded_in = hold;
+    }
+    if (!copy) {
+      source.draws = false;  // gone or changed since it was first read
+      return nullptr;
+    }
   }
   size_t bytes = pixel_bytes(copy.get());
   entries_.push_front({key, std::move(copy), bytes, hold});

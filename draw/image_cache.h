@@ -1,21 +1,22 @@
 // Pictures kept at the size they are drawn.
 //
-// A picture file is decoded (see picture_file.h) and scaled once to the
-// pixels at which the frame shows it; that scaled copy is what is kept and
-// drawn, never the decoded original, which goes once the copies it was
-// needed for are made. A copy is never larger than the original: a picture
-// shown larger than its own size is kept at its own size and enlarged as it
-// is drawn. A file that does not draw is remembered as nothing, and a file
-// is read once for every size it is shown at while that size is kept.
+// A picture file is decoded (see picture_file.h) straight to the pixels at
+// which the frame shows it, made smaller row by row as it is decoded; that
+// copy is what is kept and drawn, and the picture at its own size is never
+// held whole, but for one update that shows it at more than one size: then
+// it is decoded whole once for the other sizes and held until the update
+// ends. A copy is never larger than the picture's own size: a picture
+// shown larger is kept at its own size and enlarged as it is drawn. A file
+// that does not draw is remembered as nothing, and a file is read once for
+// every size it is shown at while that size is kept.
 //
 // The kept copies stay within a budget of bytes: beyond it the least
 // recently used go, to be made again when next drawn; the copy asked for
 // last always stays. While an update is held (see Hold), what it has
-// fetched stays too, and so do the originals it decoded (the last one
-// always, up to kHeldOriginals others while they fit in one budget), so that no part of one
-// update decodes or scales again what another part already did; the budget
-// is restored when the update ends. Even held, the copies stay within
-// kHeldFactor budgets.
+// fetched stays too, so that no part of one update decodes again what
+// another part already fetched; the budget is restored when the update
+// ends. Even held, the copies stay within kHeldFactor budgets, and the
+// originals held within one budget (the last decoded always stays).
 #pragma once
 #include <cairo.h>
 
@@ -39,7 +40,7 @@ class ImageCache {
   ImageCache& operator=(const ImageCache&) = delete;
 
   // The picture of the file at `relative_path` (relative to the root
-  // folder) for showing at `width` x `height` pixels: scaled to that size,
+  // folder) for showing at `width` x `height` pixels: at that size,
   // rounded, or at its own size when that is smaller. Null when the file is
   // missing, refused or does not decode. It stays valid until the next call.
   cairo_surface_t* get(const std::string& relative_path, double width, double height);
@@ -56,7 +57,7 @@ class ImageCache {
     ImageCache& cache_;
   };
 
-  // Bytes of kept pixels now, and pictures decoded so far.
+  // Bytes of kept pixels now, and picture files decoded so far.
   size_t bytes() const { return bytes_; }
   long long decodes() const { return decodes_; }
 
@@ -65,6 +66,7 @@ class ImageCache {
   struct Source {
     bool draws = false;
     int width = 0, height = 0;
+    std::uint64_t decoded_in = 0;  // the hold in which it was last decoded
   };
   struct Entry {
     std::string key;
@@ -78,8 +80,8 @@ class ImageCache {
     size_t bytes;
   };
 
-  // The decoded original of the file, read now unless it is held; null
-  // when it does not draw.
+  // The file's picture at its own size, decoded now unless it is held, and
+  // held until the hold ends; null when it does not draw.
   cairo_surface_t* original(const std::string& relative_path);
   void begin_hold();
   void end_hold();
@@ -95,7 +97,7 @@ class ImageCache {
   std::uint64_t hold_ = 0;  // the current hold, counted from 1; 0 when none
   std::unordered_map<std::string, Source> sources_;
   std::list<Original> originals_;  // held while a hold lasts, the last decoded first
-  std::list<Entry> entries_;  // most recently used first
+  std::list<Entry> entries_;       // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };
 

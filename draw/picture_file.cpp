@@ -4,13 +4,14 @@
 
 namespace draw {
 
-PictureFile read_picture_file(const std::filesystem::path& folder, const std::string& relative_path) {
+PictureFile read_picture_file(const std::filesystem::path& folder, const std::string& relative_path,
+                              double shown_width, double shown_height) {
   if (!engine::stays_in_program_folder(relative_path)) return {};
   std::string error;
   auto bytes = engine::read_regular_file(folder / relative_path, engine::kMaxImageFileSize, error);
   if (!bytes) return {nullptr, error.starts_with("larger than") ? "is " + error : ""};
-  DecodedPng png = decode_png(*bytes);
-  return {std::move(png.picture), std::move(png.why)};
+  DecodedPng png = decode_png(*bytes, shown_width, shown_height);
+  return {std::move(png.picture), std::move(png.why), png.own_width, png.own_height};
 }
 
 }  // namespace draw

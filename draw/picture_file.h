@@ -2,6 +2,7 @@
 // draws it: the name must stay inside the folder, the file must be a
 // regular file within the image file bound, and its PNG must decode.
 #pragma once
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -16,8 +17,12 @@ struct PictureFile {
   // and when nothing is there to read (no such file, no regular file, a
   // name that leaves the folder), which the player passes over in silence.
   std::string why;
+  int own_width = 0, own_height = 0;  // the picture's size in the file
 };
 
-PictureFile read_picture_file(const std::filesystem::path& folder, const std::string& relative_path);
+// The picture for showing at shown_width x shown_height pixels, made
+// smaller as it is decoded when it is larger (see png_decode.h).
+PictureFile read_picture_file(const std::filesystem::path& folder, const std::string& relative_path,
+                              double shown_width = INFINITY, double shown_height = INFINITY);
 
 }  // namespace draw

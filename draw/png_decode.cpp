@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
+#include "draw/picture_shrink.h"
 #include "engine/image_header.h"
 
 namespace draw {
@@ -26,9 +29,13 @@ struct Decode {
   std::size_t at = 0;
   bool ran_out = false;
   char message[160] = {};
+  double shown_width = 0, shown_height = 0;
   png_structp png = nullptr;
   png_infop info = nullptr;
   cairo_surface_t* surface = nullptr;
+  int own_width = 0, own_height = 0;
+  std::vector<unsigned char> rows;  // what is decoded before it is made smaller
+  std::optional<PictureShrink> shrink;
 };
 
 void on_error(png_structp png, png_const_charp message) {
@@ -100,18 +107,43 @@ bool run(Decode& d) {
   png_read_update_info(d.png, d.info);
   if (png_get_rowbytes(d.png, d.info) != std::size_t{width} * 4) png_error(d.png, "unexpected row layout");
 
-  d.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  d.own_width = w, d.own_height = h;
+  const int to_w = kept_side(d.shown_width, w), to_h = kept_side(d.shown_height, h);
+  d.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, to_w, to_h);
   if (cairo_surface_status(d.surface) != CAIRO_STATUS_SUCCESS) png_error(d.png, "out of memory");
   unsigned char* pixels = cairo_image_surface_get_data(d.surface);
-  const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(d.surface));
-  for (int pass = 0; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < height; ++y) {
-      png_read_row(d.png, pixels + y * stride, nullptr);
-      if (alpha && passes == 1) premultiply(pixels + y * stride, static_cast<int>(width));
-    }
-  // An interlaced picture is whole only after its last pass.
-  if (alpha && passes > 1)
-    for (png_uint_32 y = 0; y < height; ++y) premultiply(pixels + y * stride, static_cast<int>(width));
+  const int stride = cairo_image_surface_get_stride(d.surface);
+  const std::size_t row_bytes = std::size_t{width} * 4;
+  if (to_w == w && to_h == h) {
+    for (int pass = 0; pass < passes; ++pass)
+      for (int y = 0; y < h; ++y) {
+        png_read_row(d.png, pixels + static_cast<std::size_t>(y) * stride, nullptr);
+        if (alpha && passes == 1) premultiply(pixels + static_cast<std::size_t>(y) * stride, w);
+      }
+    // An interlaced picture is whole only after its last pass.
+    if (alpha && passes > 1)
+      for (int y = 0; y < h; ++y) premultiply(pixels + static_cast<std::size_t>(y) * stride, w);
+  } else {
+    // Made smaller as it is decoded; an interlaced picture is whole only
+    // after its last pass, so it is held whole first.
+    d.shrink.emplace(w, h, to_w, to_h, pixels, stride);
+    d.rows.resize(passes == 1 ? row_bytes : row_bytes * h);
+    for (int pass = 0; pass < passes; ++pass)
+      for (int y = 0; y < h; ++y) {
+        unsigned char* row = d.rows.data() + (passes == 1 ? 0 : y * row_bytes);
+        png_read_row(d.png, row, nullptr);
+        if (passes > 1) continue;
+        if (alpha) premultiply(row, w);
+        d.shrink->add_row(row);
+      }
+    if (passes > 1)
+      for (int y = 0; y < h; ++y) {
+        unsigned char* row = d.rows.data() + y * row_bytes;
+        if (alpha) premultiply(row, w);
+        d.shrink->add_row(row);
+      }
+  }
   cairo_surface_mark_dirty(d.surface);
   return true;
 }
@@ -130,10 +162,11 @@ std::string why_not(const Decode& d) {
 
 }  // namespace
 
-DecodedPng decode_png(std::string_view bytes) {
+DecodedPng decode_png(std::string_view bytes, double shown_width, double shown_height) {
   if (std::string refusal = engine::png_refusal(bytes); !refusal.empty()) return {nullptr, refusal};
   Decode d;
   d.bytes = bytes;
+  d.shown_width = shown_width, d.shown_height = shown_height;
   d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, on_error, on_warning);
   if (d.png) d.info = png_create_info_struct(d.png);
   if (!d.png || !d.info) {
@@ -142,7 +175,7 @@ DecodedPng decode_png(std::string_view bytes) {
   }
   bool ok = run(d);
   png_destroy_read_struct(&d.png, &d.info, nullptr);
-  if (ok) return {SurfacePtr(d.surface), ""};
+  if (ok) return {SurfacePtr(d.surface), "", d.own_width, d.own_height};
   if (d.surface) cairo_surface_destroy(d.surface);
   return {nullptr, why_not(d)};
 }

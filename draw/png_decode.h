@@ -13,6 +13,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,8 +28,12 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 struct DecodedPng {
   SurfacePtr picture;  // null when the bytes do not decode
   std::string why;     // why not, worded to follow a file's name ("ends before its picture does")
+  int own_width = 0, own_height = 0;  // the picture's size in the file
 };
 
-DecodedPng decode_png(std::string_view bytes);
+// The picture for showing at shown_width x shown_height pixels: made
+// smaller to that size, rounded, as it is decoded (see picture_shrink.h),
+// or at its own size when that is not larger. By default at its own size.
+DecodedPng decode_png(std::string_view bytes, double shown_width = INFINITY, double shown_height = INFINITY);
 
 }  // namespace draw

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <string_view>
+
+#include "draw/text_box.h"
 
 namespace draw {
 namespace {
@@ -63,6 +66,46 @@ std::uint64_t look_of(const engine::Stroke& s, const cairo_matrix_t& m) {
   return h.h;
 }
 
+std::uint64_t look_of(const engine::DrawingLayer& layer, const cairo_matrix_t& m) {
+  Hash h;
+  h.add(std::uint64_t{3} << 62);
+  h.add(layer.id());
+  h.add(m);
+  return h.h;
+}
+
+// The pixels of [x0, x1) x [y0, y1) that a box in user coordinates may
+// touch under a transform, its edges' smoothing included; false when none.
+bool pixel_box(const engine::Rect& box, const cairo_matrix_t& m, int x0, int y0, int x1, int y1, int out[4]) {
+  if (!(box.w > 0 && box.h > 0)) return false;  // draws nothing (and no NaN slips through)
+  double xs[2] = {box.x, box.x + box.w}, ys[2] = {box.y, box.y + box.h};
+  double lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
+  for (double x : xs)
+    for (double y : ys) {
+      double px = x, py = y;
+      cairo_matrix_transform_point(&m, &px, &py);
+      lx = std::min(lx, px), ly = std::min(ly, py), hx = std::max(hx, px), hy = std::max(hy, py);
+    }
+  if (!std::isfinite(lx) || !std::isfinite(ly) || !std::isfinite(hx) || !std::isfinite(hy)) return false;
+  auto clamp = [](double v, int lo, int hi) {
+    return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+  };
+  out[0] = clamp(std::floor(lx) - kEdge, x0, x1);
+  out[1] = clamp(std::floor(ly) - kEdge, y0, y1);
+  out[2] = clamp(std::ceil(hx) + kEdge, x0, x1);
+  out[3] = clamp(std::ceil(hy) + kEdge, y0, y1);
+  return out[0] < out[2] && out[1] < out[3];  // else off the stage
+}
+
+// The box a text may ink: its glyphs' ink as laid out, grown for the
+// vertical snapping of outlines to the pixel grid, within its clip box.
+engine::Rect text_ink_box(cairo_t* cr, TextLayoutCache& texts, const engine::Shape& shape) {
+  engine::Rect r = paint_bounds(cr, texts, shape);
+  if (r.empty()) return r;
+  double grow = shape.font_size * 0.1;
+  return engine::Rect{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow}.intersection(text_clip_box(shape));
+}
+
 // Records what the engine draws, under the same transforms a CairoCanvas
 // would draw it with.
 class Recorder : public engine::Canvas {
@@ -101,7 +144,8 @@ class Recorder : public engine::Canvas {
     item.shape = &shape;
     cairo_get_matrix(cr_, &item.transform);
     item.key = look_of(shape, item.transform);
-    add(item, paint_bounds(cr_, texts_, shape));
+    add(item, shape.type == engine::ShapeType::Text ? text_ink_box(cr_, texts_, shape)
+                                                    : paint_bounds(cr_, texts_, shape));
   }
   void draw_stroke(const engine::Stroke& stroke) override {
     if (!visible_) return;
@@ -111,27 +155,22 @@ class Recorder : public engine::Canvas {
     item.key = look_of(stroke, item.transform);
     add(item, paint_bounds(stroke));
   }
+  void draw_layer(const engine::DrawingLayer& layer) override {
+    if (!visible_) return;
+    StageFrame::Item item;
+    item.layer = &layer;
+    cairo_get_matrix(cr_, &item.transform);
+    item.key = look_of(layer, item.transform);
+    item.revision = layer.revision();
+    item.flattened = layer.first_kept();
+    add(item, layer.bounds());
+  }
 
  private:
   void add(StageFrame::Item& item, const engine::Rect& box) {
-    if (!(box.w > 0 && box.h > 0)) return;  // draws nothing (and no NaN slips through)
-    double xs[2] = {box.x, box.x + box.w}, ys[2] = {box.y, box.y + box.h};
-    double lx = INFINITY, ly = INFINITY, hx = -INFINITY, hy = -INFINITY;
-    for (double x : xs)
-      for (double y : ys) {
-        double px = x, py = y;
-        cairo_matrix_transform_point(&item.transform, &px, &py);
-        lx = std::min(lx, px), ly = std::min(ly, py), hx = std::max(hx, px), hy = std::max(hy, py);
-      }
-    if (!std::isfinite(lx) || !std::isfinite(ly) || !std::isfinite(hx) || !std::isfinite(hy)) return;
-    auto clamp = [](double v, int lo, int hi) {
-      return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
-    };
-    item.x0 = clamp(std::floor(lx) - kEdge, x0_, x1_);
-    item.y0 = clamp(std::floor(ly) - kEdge, y0_, y1_);
-    item.x1 = clamp(std::ceil(hx) + kEdge, x0_, x1_);
-    item.y1 = clamp(std::ceil(hy) + kEdge, y0_, y1_);
-    if (item.x0 >= item.x1 || item.y0 >= item.y1) return;  // off the stage
+    int b[4];
+    if (!pixel_box(box, item.transform, x0_, y0_, x1_, y1_, b)) return;
+    item.x0 = b[0], item.y0 = b[1], item.x1 = b[2], item.y1 = b[3];
     out_.push_back(item);
   }
 
@@ -153,11 +192,30 @@ void StageFrame::record(cairo_t* cr, const StageTransform& t, const std::functio
   paint(recorder);
 }
 
-void StageFrame::mark(const Item& item) {
-  int c0 = item.x0 / kTileWidth, c1 = (item.x1 - 1) / kTileWidth;
-  int r0 = item.y0 / kTileHeight, r1 = (item.y1 - 1) / kTileHeight;
+void StageFrame::mark(int x0, int y0, int x1, int y1) {
+  if (x0 >= x1 || y0 >= y1) return;
+  int c0 = x0 / kTileWidth, c1 = (x1 - 1) / kTileWidth;
+  int r0 = y0 / kTileHeight, r1 = (y1 - 1) / kTileHeight;
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) dirty_[r * cols_ + c] = 1;
+}
+
+void StageFrame::mark(const Item& item) { mark(item.x0, item.y0, item.x1, item.y1); }
+
+// The same drawing layer under the same transform: what it drew before
+// stays, and only the pixels of its new segments change, while none were
+// flattened meanwhile (flattening repaints the old ones from the pixels).
+void StageFrame::mark_growth(const Item& before, const Item& now) {
+  if (before.revision == now.revision && before.flattened == now.flattened) return;
+  if (before.flattened != now.flattened || before.revision > now.revision) {
+    mark(before);
+    mark(now);
+    return;
+  }
+  int b[4];
+  const int w = width_, h = height_;
+  if (pixel_box(now.layer->bounds_since(before.revision), now.transform, 0, 0, w, h, b))
+    mark(std::max(b[0], now.x0), std::max(b[1], now.y0), std::min(b[2], now.x1), std::min(b[3], now.y1));
 }
 
 // What the last update drew against what this one draws: the shapes both
@@ -169,13 +227,14 @@ void StageFrame::mark_changes() {
   const auto& b = items_;
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    if (a[i] == b[j]) {
+    if (a[i].same_as(b[j])) {
+      if (b[j].layer) mark_growth(a[i], b[j]);
       ++i, ++j;
       continue;
     }
     size_t k = i + 1, l = j + 1;
-    while (k < a.size() && k - i <= kLookAhead && !(a[k] == b[j])) ++k;
-    while (l < b.size() && l - j <= kLookAhead && !(b[l] == a[i])) ++l;
+    while (k < a.size() && k - i <= kLookAhead && !a[k].same_as(b[j])) ++k;
+    while (l < b.size() && l - j <= kLookAhead && !b[l].same_as(a[i])) ++l;
     bool in_a = k < a.size() && k - i <= kLookAhead;
     bool in_b = l < b.size() && l - j <= kLookAhead;
     if (in_a && (!in_b || k - i <= l - j)) {
@@ -191,22 +250,90 @@ void StageFrame::mark_changes() {
   while (j < b.size()) mark(b[j++]);
 }
 
-void StageFrame::draw_tile(cairo_t* cr, const StageTransform& t, int col, int row) {
-  int x0 = col * kTileWidth, y0 = row * kTileHeight;
-  int x1 = std::min(x0 + kTileWidth, width_), y1 = std::min(y0 + kTileHeight, height_);
-  cairo_save(cr);
-  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-  cairo_clip(cr);
-  paint_stage_background(cr, t);
+bool StageFrame::touches_marked(const Item& it) const {
+  int c0 = it.x0 / kTileWidth, c1 = (it.x1 - 1) / kTileWidth;
+  int r0 = it.y0 / kTileHeight, r1 = (it.y1 - 1) / kTileHeight;
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      if (dirty_[r * cols_ + c]) return true;
+  return false;
+}
+
+namespace {
+
+void copy_pixels(cairo_surface_t* from, cairo_surface_t* to, const std::vector<PixelRect>& rects) {
+  cairo_surface_flush(from);
+  cairo_surface_flush(to);
+  const unsigned char* src = cairo_image_surface_get_data(from);
+  unsigned char* dst = cairo_image_surface_get_data(to);
+  const int src_stride = cairo_image_surface_get_stride(from), dst_stride = cairo_image_surface_get_stride(to);
+  for (const PixelRect& r : rects)
+    for (int y = r.y; y < r.y + r.h; ++y)
+      std::memcpy(dst + static_cast<ptrdiff_t>(y) * dst_stride + 4 * r.x,
+                  src + static_cast<ptrdiff_t>(y) * src_stride + 4 * r.x, static_cast<size_t>(r.w) * 4);
+  cairo_surface_mark_dirty(to);
+}
+
+void drop(cairo_surface_t*& s) {
+  if (s) cairo_surface_destroy(s);
+  s = nullptr;
+}
+
+}  // namespace
+
+StageFrame::~StageFrame() {
+  drop(background_);
+  drop(scratch_);
+}
+
+// Every item, or with `marked` those touching a marked tile, whole; but a
+// drawing layer, being laid pixel on pixel, only over the marked tiles.
+void StageFrame::draw_items(cairo_surface_t* on, const StageTransform& t, const std::vector<PixelRect>* marked) {
+  cairo_t* cr = cairo_create(on);
+  if (!marked) paint_stage_background(cr, t);
+  std::vector<LayerPixels::Box> only;
+  if (marked)
+    for (const PixelRect& r : *marked) only.push_back({r.x, r.y, r.w, r.h});
   {
-    CairoCanvas canvas(cr, t, images_, texts_);
+    CairoCanvas canvas(cr, t, images_, texts_, &layers_);
+    if (marked) canvas.lay_layers_only_over(&only);
     for (const Item& it : items_) {
-      if (it.x1 <= x0 || it.x0 >= x1 || it.y1 <= y0 || it.y0 >= y1) continue;
+      if (marked && !touches_marked(it)) continue;
       if (it.shape) canvas.draw_shape_at(it.transform, *it.shape);
+      else if (it.layer) canvas.draw_layer_at(it.transform, *it.layer);
       else canvas.draw_stroke_at(it.transform, it.stroke);
     }
   }
-  cairo_restore(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(on);
+}
+
+void StageFrame::redraw_marked(cairo_surface_t* target, const StageTransform& t, const std::vector<PixelRect>& runs) {
+  auto fits = [&](cairo_surface_t* s) {
+    return s && cairo_image_surface_get_width(s) == width_ && cairo_image_surface_get_height(s) == height_ &&
+           cairo_image_surface_get_format(s) == cairo_image_surface_get_format(target);
+  };
+  if (!fits(background_) || !fits(scratch_)) {
+    drop(background_);
+    drop(scratch_);
+    cairo_format_t format = cairo_image_surface_get_format(target);
+    background_ = cairo_image_surface_create(format, width_, height_);
+    scratch_ = cairo_image_surface_create(format, width_, height_);
+    if (cairo_surface_status(background_) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_status(scratch_) != CAIRO_STATUS_SUCCESS) {
+      drop(background_);
+      drop(scratch_);
+      draw_items(target, t, nullptr);  // no room to spare: everything, straight into the target
+      return;
+    }
+    cairo_t* cr = cairo_create(background_);
+    paint_stage_background(cr, t);
+    cairo_destroy(cr);
+    cairo_surface_flush(background_);
+  }
+  copy_pixels(background_, scratch_, runs);
+  draw_items(scratch_, t, &runs);
+  copy_pixels(scratch_, target, runs);
 }
 
 std::vector<PixelRect> StageFrame::update(cairo_surface_t* target, const std::function<void(engine::Canvas&)>& paint) {
@@ -229,7 +356,6 @@ std::vector<PixelRect> StageFrame::update(cairo_surface_t* target, const std::fu
   for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < cols_; ++c) {
       if (!dirty_[r * cols_ + c]) continue;
-      draw_tile(cr, t, c, r);
       ++last_tiles_;
       int x = c * kTileWidth, y = r * kTileHeight;
       PixelRect tile{x, y, std::min(kTileWidth, w - x), std::min(kTileHeight, h - y)};
@@ -239,7 +365,16 @@ std::vector<PixelRect> StageFrame::update(cairo_surface_t* target, const std::fu
     }
   }
   cairo_destroy(cr);
-  cairo_surface_flush(target);
+  if (full) {
+    draw_items(target, t, nullptr);
+  } else if (!changed.empty()) {
+    redraw_marked(target, t, changed);
+  }
+  // A layer that is no longer on the stage keeps no pixels: it is painted
+  // anew if it shows again.
+  for (const Item& it : items_)
+    if (it.layer) layers_.keep(it.layer->id());
+  layers_.forget_undrawn();
   all_tiles_ += last_tiles_;
   std::swap(drawn_, items_);
   valid_ = true;

@@ -8,6 +8,8 @@ namespace engine {
 // The stage all code sees; the canvas scales it into the window.
 inline constexpr double kStageWidth = 800, kStageHeight = 600;
 
+class DrawingLayer;
+
 struct Stroke {
   double x1, y1, x2, y2;
   double width;
@@ -22,6 +24,10 @@ class Canvas {
   virtual void draw_shape(const Shape& shape) = 0;
   // A drawing-layer line: round caps and joins.
   virtual void draw_stroke(const Stroke& stroke) = 0;
+  // A clip's drawing layer, in the coordinates pushed. By default its kept
+  // segments one by one; a canvas that keeps pixels between frames paints
+  // only what is new, and draws the flattened pixels too.
+  virtual void draw_layer(const DrawingLayer& layer);
 };
 
 }  // namespace engine

@@ -18,12 +18,7 @@ namespace {
 
 Rect local_bounds(const Object& o) {
   Rect r = picture_bounds(o.def->picture, o.frame);
-  for (auto& s : o.layer) {
-    double pad = s.width / 2;
-    Rect seg{std::min(s.x1, s.x2) - pad, std::min(s.y1, s.y2) - pad, std::abs(s.x2 - s.x1) + 2 * pad,
-             std::abs(s.y2 - s.y1) + 2 * pad};
-    r = r.united(seg);
-  }
+  r = r.united(o.layer.bounds());
   for (auto& c : o.children) {
     if (!c->visible || c->removed) continue;
     Rect cr = local_bounds(*c);
@@ -62,7 +57,7 @@ void Player::draw(Canvas& canvas) const {
     }
     for (auto& shape : *picture)
       if (shape.shows_on(o.frame)) canvas.draw_shape(shape);
-    for (auto& s : o.layer) canvas.draw_stroke(s);
+    if (!o.layer.empty()) canvas.draw_layer(o.layer);
     for (auto& c : o.children) walk(*c);
     canvas.pop();
   };

@@ -27,7 +27,7 @@ void Object::set_position(double nx, double ny) {
 }
 
 void Object::add_stroke(const Stroke& stroke) {
-  layer.push_back(stroke);
+  layer.add(stroke);
   mark_changed();
 }
 

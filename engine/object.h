@@ -11,6 +11,7 @@
 #include "engine/canvas.h"
 #include "engine/child_list.h"
 #include "engine/definition.h"
+#include "engine/drawing_layer.h"
 #include "engine/sound.h"
 #include "engine/value.h"
 
@@ -57,7 +58,7 @@ class Object : public std::enable_shared_from_this<Object> {
   std::map<std::string, Value> fields;
   std::vector<Wiring> wirings;
   bool hand_cursor = false;
-  std::vector<Stroke> layer;  // the drawing layer, in local coordinates
+  DrawingLayer layer;
   std::optional<Point> pen;
 
   // Arrival bookkeeping (see Player).

@@ -104,7 +104,7 @@ void read_visible(PanelButton& button, ButtonEntry& n, const std::string& panel,
   button.also = n["also"].texts_or({});
   button.hide_self = n["hide_self"].flag_or(hide_self_default);
   button.hide = n["hide"].texts_or({});
-  button.hide_blink = n["blink"].flag_or(true);
+  button.hide_blink = n["hides_blink"].flag_or(true);
   button.show = n["show"].texts_or({});
 }
 

@@ -143,7 +143,7 @@ DragCount count_of(const engine::yaml::Node& c) {
   EntryReader e(c, "count", "count ");
   DragCount count;
   count.total = e["total"].whole(1, kMaxFrames);
-  count.label = e["label"].text_or("play");
+  count.label = e["to"].text_or("play");
   count.where = c;
   e.finish();
   return count;

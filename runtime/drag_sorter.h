@@ -14,7 +14,8 @@
 //   answers: [{name: ans_1, at: [x, y], mark: tick, word: "…", stop: 12, frames}, …]
 //            or {name, class: C, at, frames}: an answer clip class of the module's own
 //   replay_button: {button: reloadBtn, handler: fl_…, to: 1 | "a", at, caption}
-//   count:   {total: 3, label: play}     (drag_matcher only) the counting form
+//   count:   {total: 3, to: play}        (drag_matcher only) the counting form: the
+//                            count reaching total jumps to the label `to`
 //   guard:   true            (drag_matcher only) judge only the release of the item
 //                            pressed last; false: any release is judged against
 //                            the last chosen target, as the plain matcher does

@@ -25,7 +25,7 @@
 //                            makes and places the started answer clip
 //       also: [ans_02]       further clips started from frame 2
 //       hide_self: true      hide the clicked button (panel default: hide_self)
-//       hide: [truvi_1], show: [m1], blink: false (leave the hint)
+//       hide: [truvi_1], show: [m1], hides_blink: false (leave the hint)
 //       stop_all: true       stop all sounds before the sound
 //       sound: "snd/one.mp3" or statement: true|false ("snd/true.mp3"/"snd/false.mp3")
 //       slot: fl_SC          field for the playback

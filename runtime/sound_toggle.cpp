@@ -42,10 +42,10 @@ TogglePlan read_toggle(EntryReader& e) {
   p.pause = side_of(e["pause"], "button_1", "fl_ClickToGoToAndPlayFromFrame", 1);
   p.play = side_of(e["play"], "button_2", "fl_ClickToGoToAndPlayFromFrame_2", 2);
   if (p.pause.handler == p.play.handler) fail(e.node(), "pause and play need handlers of their own");
-  EntryValue targets = e["targets"];
+  EntryValue targets = e["pauses"];
   if (EntryValue reversed = e["reversed"]) {
     p.reversed = true;
-    if (targets) fail(targets.node(), "a reversed toggle has no targets");
+    if (targets) fail(targets.node(), "a reversed toggle pauses nothing: give pauses or reversed");
     EntryReader r(reversed.node(), "reversed", "reversed ");
     EntryValue file = r["file"], field = r["field"], handler = r["handler"];
     r.finish();

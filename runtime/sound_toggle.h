@@ -5,12 +5,12 @@
 //   kind: sound_toggle
 //   pause: {button: button_1, handler: fl_ClickToGoToAndPlayFromFrame, at: [0, 0]}
 //   play:  {button: button_2, handler: fl_ClickToGoToAndPlayFromFrame_2}
-//   targets: [parent, snd1]   stopped by pause and played by play, in this
+//   pauses: [parent, snd1]    stopped by pause and played by play, in this
 //                             order: "parent" is the parent's own timeline,
 //                             any other name a child of the parent
 //                             (default [snd1]; [] switches only the toggle)
 //   reversed: {file: "snd/…", field: 1}   pause stops all sounds and plays
-//                             the file, play stops all sounds (no targets)
+//                             the file, play stops all sounds (no pauses)
 //   reversed: {file: "snd/…", handler: fl_ClickToPlayStopSound}   the same,
 //                             with the sound in a handler of its own wired
 //                             before the move, playing while fl_ToPlay (set

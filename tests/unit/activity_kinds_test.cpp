@@ -118,7 +118,7 @@ TEST(ActivityKinds, EveryFormExpandsCleanly) {
   for (const char* entry : {
            "    kind: tracing_pad\n    letters: Aa\n",
            "    kind: tracing_pad\n    letters: Aa\n    box: [150, 150, 500, 260]\n",
-           "    kind: sound_toggle\n    targets: []\n",
+           "    kind: sound_toggle\n    pauses: []\n",
            "    kind: sound_toggle\n    reversed: {file: \"snd/n.mp3\"}\n",
            "    kind: jump_button\n    button: b\n    handler: h\n    to: ssa\n    wait: true\n",
            "    kind: step_clip\n    jump: 5\n    to: nt_labrl_2\n    stop_parent: true\n",

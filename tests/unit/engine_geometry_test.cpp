@@ -65,7 +65,7 @@ TEST(EngineGeometry, BoundsUniteShownParts) {
   EXPECT_EQ(r.h, 50);
   t.at("a.kid").visible = false;
   EXPECT_EQ(t.player.bounds(a).w, 50);
-  a.layer.push_back(engine::Stroke{0, 0, 0, 80, 2, 0xFF});
+  a.layer.add(engine::Stroke{0, 0, 0, 80, 2, 0xFF});
   r = t.player.bounds(a);
   EXPECT_EQ(r.x, 99);
   EXPECT_EQ(r.y, 99);
@@ -200,11 +200,11 @@ classes:
   };
   EXPECT_LT(pos("shape #AAAAAAFF"), pos("stroke"));
   EXPECT_LT(pos("stroke"), pos("shape #BBBBBBFF"));
-  ASSERT_EQ(t.at("pad").layer.size(), 1u);
-  EXPECT_EQ(t.at("pad").layer[0].width, 4);
-  EXPECT_EQ(t.at("pad").layer[0].color, 0xFF0000FFu);
+  ASSERT_EQ(t.at("pad").layer.revision(), 1u);
+  EXPECT_EQ(t.at("pad").layer.kept()[0].width, 4);
+  EXPECT_EQ(t.at("pad").layer.kept()[0].color, 0xFF0000FFu);
   ASSERT_TRUE(t.player.jump(*t.root(), "two", false));
-  EXPECT_EQ(t.at("pad").layer.size(), 1u);
+  EXPECT_EQ(t.at("pad").layer.revision(), 1u);
   ASSERT_TRUE(t.player.jump(*t.root(), "three", false));
   ASSERT_TRUE(t.player.jump(*t.root(), "two", false));
   EXPECT_TRUE(t.at("pad").layer.empty());

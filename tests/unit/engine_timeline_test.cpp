@@ -436,7 +436,7 @@ classes:
     EXPECT_EQ(k.x, 50) << where;
     EXPECT_EQ(t.number("kid", "f"), 1) << where;
     EXPECT_EQ(k.wirings.size(), 1u) << where;
-    EXPECT_EQ(k.layer.size(), 1u) << where;
+    EXPECT_EQ(k.layer.revision(), 1u) << where;
     EXPECT_FALSE(k.playing) << where;
   };
   check_set("placed");

@@ -63,9 +63,12 @@ TEST_F(ImageCacheTest, AHeldUpdateDecodesEachPictureOnce) {
     {
       draw::ImageCache::Hold update(images);
       for (auto& name : tiles) ASSERT_EQ(width(images.get(name, 100, 50)), 100) << name;
-      images.get("c.png", 30, 15);  // another size of the original held: no decode
       EXPECT_EQ(images.decodes(), 3);
-      EXPECT_EQ(images.bytes(), 3 * one + kept_bytes(30, 15));
+      // Other sizes in the same update: the picture is decoded whole once for them.
+      images.get("c.png", 30, 15);
+      images.get("c.png", 20, 10);
+      EXPECT_EQ(images.decodes(), 4);
+      EXPECT_EQ(images.bytes(), 3 * one + kept_bytes(30, 15) + kept_bytes(20, 10));
     }
     EXPECT_LE(images.bytes(), one);
   }

@@ -1,6 +1,8 @@
 // The layout check plays small lessons and reports what covers their words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,10 +42,35 @@ struct Case {
   const char* module;
   std::string file;
   const char* reported;  // what its one report says, or null for a clean page
+  // Where it is reported, if checked: the line holding these words, or for
+  // "class NAME" that class's entry (its first key, the line after its
+  // name), which the lesson's placements report.
+  const char* at = nullptr;
 };
+
+// The line of the file that holds `what`, counted from 1.
+int line_holding(const std::string& file, const std::string& what) {
+  size_t at = file.find(what);
+  if (at == std::string::npos) return 0;
+  return 1 + static_cast<int>(std::count(file.begin(), file.begin() + static_cast<long>(at), '\n'));
+}
+
+int line_reported(const std::string& file, const std::string& at) {
+  if (at.rfind("class ", 0) == 0) return line_holding(file, "  " + at.substr(6) + ":\n") + 1;
+  return line_holding(file, at);
+}
+
+// A button drawn as a card, captioned `caption` (none when empty).
+std::string card_class(const std::string& name, const std::string& caption) {
+  std::string out = "  " + name + ":\n    kind: button\n    picture:\n"
+                    "      - {rect: [0, 0, 100, 40], fill: \"#d6eaf8\", stroke: \"#1f5fa8\", width: 2}\n";
+  if (!caption.empty()) out += "      - {text: \"" + caption + "\", box: [0, 6, 100, 28], size: 18}\n";
+  return out;
+}
 
 TEST(LayoutCheck, ReportsWhatMakesAPageUnreadableAndNothingOnACleanPage) {
   const std::string panel = "      - {rect: [100, 100, 600, 300], fill: \"#ffffff\", stroke: \"#333333\", width: 2}\n";
+  const std::string aside = "      - {text: \"Look\", box: [300, 480, 200, 30], size: 20}\n";  // clear of all else
   const std::vector<Case> cases = {
       {"clean", lesson("clean", panel + "      - {text: \"Look and say.\", box: [120, 120, 560, 40], size: 24}\n"),
        nullptr},
@@ -73,6 +100,38 @@ TEST(LayoutCheck, ReportsWhatMakesAPageUnreadableAndNothingOnACleanPage) {
       {"hidden", lesson("hidden", "      - {text: \"9\", box: [100, 262, 40, 36], size: 20}\n", number_card("1"),
                         "      - {class: card, name: card, slides: [1], at: [100, 260]}\n"),
        "hidden, slide 1: card.b1 covers \"9\" of page"},
+      // A panel that is no control over the words of the page beneath it.
+      {"panel_over",
+       lesson("panel_over", "      - {text: \"Read me\", box: [100, 100, 300, 40], size: 24}\n",
+              "  sheet:\n    picture:\n      - {rect: [0, 0, 200, 60], fill: \"#fff3c4\"}\n",
+              "      - {class: sheet, name: sheet, slides: [1], at: [150, 90]}\n"),
+       "panel_over, slide 1: sheet covers \"Read me\" of page", "class sheet"},
+      // Two cards side by side that lie 40 px over each other.
+      {"cards_overlap", lesson("cards_overlap", aside, card_class("face", ""),
+                               "      - {class: face, name: left, slides: [1], at: [100, 300]}\n"
+                               "      - {class: face, name: right, slides: [1], at: [160, 300]}\n"),
+       "cards_overlap, slide 1: right lies over left", "class face"},
+      // The tick an answer shows runs past the right edge of the panel that
+      // holds its button.
+      {"mark_out",
+       lesson("mark_out", "      - {rect: [100, 100, 200, 150], fill: \"#ffffff\", stroke: \"#333333\", width: 2}\n",
+              "  card:\n    kind: reveal\n    stops: []\n    buttons:\n"
+              "      - {button: b1, handler: fl_ClickToGoToAndPlayFromFrame, caption: \"?\", at: [0, 0], size: [40, 40],"
+              " start: ans, answer: {at: [180, 20], mark: tick}}\n",
+              "      - {class: card, name: card, slides: [1], at: [110, 110]}\n"),
+       "mark_out, slide 1 answered: card.ans runs out of its panel", "class card"},
+      // Words that do not fit their box even set at half their size.
+      {"cut", lesson("cut", "      - {text: \"A sentence far too long for its little box\", box: [100, 100, 60, 20], size: 20}\n"),
+       "cut, slide 1: \"A sentence far too long for…\" of page is cut by its box", "too long"},
+      // Two different cards placed at one place by mistake: the top one
+      // hides the words of the other.
+      {"stacked", lesson("stacked", aside, card_class("card_one", "one") + card_class("card_two", "two"),
+                         "      - {class: card_one, name: first, slides: [1], at: [300, 300]}\n"
+                         "      - {class: card_two, name: second, slides: [1], at: [300, 300]}\n"),
+       "stacked, slide 1: second covers \"one\" of first", "class card_two"},
+      // The lesson stacks its four section tabs by design.
+      {"tabs", std::regex_replace(lesson("tabs", aside), std::regex("skeleton: T2"), "skeleton: T2\n    tabs: {form: four}"),
+       nullptr},
   };
   hostile::Folder dir;
   for (auto& c : cases) dir.write(std::string("Content/") + c.module + ".yaml", c.file);
@@ -91,6 +150,10 @@ TEST(LayoutCheck, ReportsWhatMakesAPageUnreadableAndNothingOnACleanPage) {
     }
     ASSERT_EQ(own.size(), 1u) << c.module << ":\n" << out.str();
     EXPECT_NE(own[0].find(c.reported), std::string::npos) << own[0];
+    if (c.at) {
+      std::string line = std::string(c.module) + ".yaml:" + std::to_string(line_reported(c.file, c.at)) + ":";
+      EXPECT_EQ(own[0].rfind(line, 0), 0u) << own[0] << "\n  expected at " << line;
+    }
   }
 }
 

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "draw/cairo_canvas.h"
+#include "session/headless_session.h"
+#include "shell/module_list.h"
 #include "tests/unit/test_player.h"
 
 namespace {
@@ -53,6 +57,8 @@ class Window {
   }
   int tiles_drawn() const { return frame_.tiles_drawn(); }
   int tiles() const { return frame_.tiles(); }
+  std::uint64_t segments_painted() const { return frame_.layer_segments_painted(); }
+  cairo_surface_t* target() const { return target_.get(); }
 
  private:
   int w_, h_;
@@ -61,6 +67,33 @@ class Window {
   draw::TextLayoutCache texts_;
   draw::StageFrame frame_{images_, texts_};
 };
+
+// The stage drawn in one untiled pass, as a plain canvas draws it.
+void draw_untiled(cairo_surface_t* target, draw::ImageCache& images, draw::TextLayoutCache& texts,
+                  const std::function<void(engine::Canvas&)>& paint) {
+  cairo_t* cr = cairo_create(target);
+  draw::StageTransform t = draw::letterbox(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+  draw::paint_stage_background(cr, t);
+  {
+    draw::CairoCanvas canvas(cr, t, images, texts);
+    paint(canvas);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+}
+
+// The first pixel, as "x,y", where two targets of one size differ.
+std::string first_difference(cairo_surface_t* a, cairo_surface_t* b) {
+  int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  int stride = cairo_image_surface_get_stride(a);
+  const unsigned char* pa = cairo_image_surface_get_data(a);
+  const unsigned char* pb = cairo_image_surface_get_data(b);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (std::memcmp(pa + y * stride + 4 * x, pb + y * stride + 4 * x, 3) != 0)
+        return std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
 
 // A page of pieces, each a shape under a translation, drawn in order.
 struct Piece {
@@ -141,6 +174,70 @@ TEST(StageFrame, KeptUpToDateTileByTileItEqualsAFullRedraw) {
     EXPECT_TRUE(window.update(paint).empty()) << "nothing changed";
     EXPECT_EQ(window.tiles_drawn(), 0);
   }
+}
+
+// A drawing layer between shapes, drawn on a segment a frame and then in
+// great runs past the bound where it flattens its oldest segments: each
+// segment is painted once, a frame adding one redraws a few tiles, and the
+// window equals both a fresh stage frame and an untiled pass throughout,
+// at the window's size and after a resize.
+TEST(StageFrame, ADrawingLayerPaintsEachSegmentOnceAndDrawsAsAFreshOne) {
+  engine::DrawingLayer layer;
+  engine::Shape paper, card;
+  paper.x = 20, paper.y = 20, paper.w = 760, paper.h = 560, paper.fill = 0xEEF5FBFF, paper.stroke = 0x2F6FB5FF;
+  paper.stroke_width = 3, paper.radius = 12;
+  card.x = 300, card.y = 200, card.w = 200, card.h = 120, card.fill = 0xFFFFFFC0, card.stroke = 0x333333FF;
+  auto paint = [&](engine::Canvas& c) {
+    c.draw_shape(paper);
+    c.push_translate(10.5, 7.25);
+    c.draw_layer(layer);
+    c.pop();
+    c.draw_shape(card);
+  };
+  long n = 0;
+  auto scribble = [&](long count) {
+    for (long end = n + count; n < end; ++n) {
+      double x = 390 + 380 * std::sin(n * 0.0071), y = 300 + 290 * std::sin(n * 0.0113 + 0.5);
+      layer.add({x, y, x + 3 * std::cos(n * 0.3), y + 3 * std::sin(n * 0.3), 1.0 + n % 5, n % 7 ? 0xCC2222FFu : 0x2244CC80u});
+    }
+  };
+  auto agrees = [&](Window& window, int w, int h) {
+    EXPECT_EQ(window.differs_from_full_redraw(paint), 0);
+    draw::ImageCache images("");
+    draw::TextLayoutCache texts;
+    Surface untiled = make_surface(w, h);
+    draw_untiled(untiled.get(), images, texts, paint);
+    EXPECT_EQ(first_difference(window.target(), untiled.get()), "");
+  };
+
+  Window window(1001, 777);
+  layer.add({0, 0, 780, 580, 1, 0x333333FF});  // the layer's box as large as it grows
+  window.update(paint);
+  for (int i = 0; i < 12; ++i) {
+    scribble(1);
+    std::uint64_t before = window.segments_painted();
+    window.update(paint);
+    EXPECT_EQ(window.segments_painted() - before, 1u);
+    EXPECT_LE(window.tiles_drawn(), 4);
+  }
+  agrees(window, 1001, 777);
+  layer.add({700, 590, 790, 640, 8, 0x118811FF});  // across the stage's edge into the bar
+  window.update(paint);
+  agrees(window, 1001, 777);
+
+  while (layer.first_kept() < 2 * engine::DrawingLayer::kBatch) {
+    scribble(7001);
+    window.update(paint);
+  }
+  agrees(window, 1001, 777);
+  scribble(1);
+  window.update(paint);
+  EXPECT_LE(window.tiles_drawn(), 4) << "after flattening, a segment still redraws a few tiles";
+  agrees(window, 1001, 777);
+
+  Window resized(640, 480);
+  resized.update(paint);
+  agrees(resized, 640, 480);
 }
 
 const char* kCourseModule = R"(
@@ -240,7 +337,97 @@ TEST(StageFrame, ScriptedWalkEqualsAFullRedrawAndCountsEveryChange) {
   for (int i = 0; i < 5; ++i) step("trace", [&] { t.player.pointer_move(pad.x + i, pad.y + i); });
   step("pen up", [&] { t.player.pointer_up(pad.x + 4, pad.y + 4); });
   for (int i = 0; i < 14; ++i) step("tick", [&] { t.tick(); });
-  EXPECT_EQ(t.at("pad").layer.size(), 5u);
+  EXPECT_EQ(t.at("pad").layer.revision(), 5u);
 }
+
+}  // namespace
+
+namespace {
+
+// Where an item recorded by a stage frame inks a pixel outside its box, as
+// "x,y" in the target; empty when it keeps to its box. The item is drawn
+// alone, moved by whole pixels onto a surface around its box.
+std::string ink_outside_box(const draw::StageFrame::Item& item, const draw::StageTransform& t, draw::ImageCache& images,
+                            draw::TextLayoutCache& texts) {
+  constexpr int kAround = 24;
+  const int x = item.x0 - kAround, y = item.y0 - kAround;
+  const int w = item.x1 - item.x0 + 2 * kAround, h = item.y1 - item.y0 + 2 * kAround;
+  Surface alone(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_t* cr = cairo_create(alone.get());
+  {
+    draw::CairoCanvas canvas(cr, draw::StageTransform{t.scale, t.offset_x - x, t.offset_y - y}, images, texts);
+    cairo_matrix_t m = item.transform;
+    m.x0 -= x, m.y0 -= y;
+    if (item.shape) canvas.draw_shape_at(m, *item.shape);
+    else if (item.layer) canvas.draw_layer_at(m, *item.layer);
+    else canvas.draw_stroke_at(m, item.stroke);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(alone.get());
+  const unsigned char* p = cairo_image_surface_get_data(alone.get());
+  const int stride = cairo_image_surface_get_stride(alone.get());
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      bool inside = i >= kAround && j >= kAround && i < w - kAround && j < h - kAround;
+      std::uint32_t pixel;
+      std::memcpy(&pixel, p + j * stride + 4 * i, 4);
+      if (!inside && pixel >> 24) return std::to_string(x + i) + "," + std::to_string(y + j);
+    }
+  return "";
+}
+
+// The course's own pages: the start screen and slide 1 of every module,
+// drawn by a window kept up to date through partial updates (page after
+// page, tick after tick), by a fresh stage frame, and in one untiled pass,
+// are one picture; and each item the frame records inks nothing outside its
+// box. The modules are shared out among a few runs of the test.
+constexpr int kShares = 6;
+
+class CoursePages : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoursePages, PartialTiledAndUntiledDrawingAgree) {
+  constexpr int kW = 1280, kH = 720;  // a letterboxed stage at a scale that is no whole number
+  session::HeadlessSession session(COURSE_BUILD_DIR);
+  session.sound.set_virtual(2);
+  draw::ImageCache images(COURSE_BUILD_DIR);
+  draw::TextLayoutCache texts;
+  draw::StageFrame window(images, texts);
+  Surface kept = make_surface(kW, kH), tiled = make_surface(kW, kH), untiled = make_surface(kW, kH);
+  auto paint = [&](engine::Canvas& c) { session.player.draw(c); };
+  auto compare = [&](const std::string& page) {
+    draw::StageFrame fresh(images, texts);
+    fresh.update(tiled.get(), paint);
+    draw_untiled(untiled.get(), images, texts, paint);
+    EXPECT_EQ(first_difference(tiled.get(), untiled.get()), "") << page << ": tiled against untiled";
+    EXPECT_EQ(first_difference(kept.get(), untiled.get()), "") << page << ": partial updates against untiled";
+    draw::StageTransform t = draw::letterbox(kW, kH);
+    for (const auto& item : fresh.drawn())
+      ASSERT_EQ(ink_outside_box(item, t, images, texts), "") << page << ": " << (item.shape ? item.shape->text : "");
+  };
+  const auto& rows = shell::module_list();
+  int pages = 0;
+  for (size_t i = GetParam(); i < rows.size(); i += kShares) {
+    const std::string& module = rows[i].module;
+    ASSERT_TRUE(session.stage.show(module)) << module;
+    window.update(kept.get(), paint);
+    for (int tick = 0; tick < 12; ++tick) {
+      session.player.tick();
+      window.update(kept.get(), paint);
+    }
+    compare(module + ", start screen");
+    ++pages;
+    engine::Object* root = session.stage.module_root();
+    if (!root || !session.player.jump(*root, "s1", true)) continue;  // a module of one page
+    for (int tick = 0; tick < 12; ++tick) {
+      session.player.tick();
+      window.update(kept.get(), paint);
+    }
+    compare(module + ", slide 1");
+    ++pages;
+  }
+  EXPECT_GT(pages, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, CoursePages, ::testing::Range(0, kShares));
 
 }  // namespace
