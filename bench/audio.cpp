@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr int kLatencyRuns = 100;
 constexpr int kPlayCalls = 1000;
-constexpr int kOverlapping = 1000;
+constexpr int kOverlapping = static_cast<int>(audio::Mixer::kMaxPlaybacks);  // as many as may sound at once
 constexpr int kBurst = 15000;  // plays in one go, as one frame script may ask
 constexpr double kClipSeconds = 0.5;
 constexpr int kLongFileCopies = 1200;  // 10 minutes of the clip

@@ -118,13 +118,22 @@ class ModuleWalk {
 
   // Back to frame 1, so that a slide opens as it does from the start:
   // whatever an earlier page changed and the slide shares is placed afresh.
+  // A root with no label there is placed afresh itself, from the module
+  // already read, as its loader placed it: a page costs what it shows, not
+  // a reading of the whole file.
   void reset() {
-    for (auto& [label, frame] : root()->def->labels)
+    engine::Object* r = root();
+    for (auto& [label, frame] : r->def->labels)
       if (frame == 1) {
-        session_.player.jump(*root(), label, false);
+        session_.player.jump(*r, label, false);
         return;
       }
-    session_.stage.show(module_);
+    engine::Object* loader = session_.stage.loader();
+    std::shared_ptr<const engine::Module> module = r->module;
+    std::string name = r->name;
+    double x = r->x, y = r->y;
+    session_.player.remove(*r);
+    session_.player.place(*loader, module, module->root, name, x, y);
   }
 
   // Answers the slide: clicks every control of it once, in drawing order,
