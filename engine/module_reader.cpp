@@ -14,8 +14,8 @@
 // box: [x, y, w, h]}, with fill, stroke, width, radius, size, bold, align,
 // color and frames: [from, to].
 //
-// Steps are documented at parse_step in step_reader.cpp. No key may be given
-// twice in a mapping (classes, labels, handlers, cases and tables included),
+// Steps are documented with their rows, in engine/step_rows_*.cpp. No key may
+// be given twice in a mapping (classes, labels, handlers, cases and tables included),
 // YAML aliases (*name) are refused, and every class a placement names must be
 // defined by the module or the runtime. Coordinates and sizes stay within
 // 100000 of the origin.

@@ -56,7 +56,7 @@ Step parse_step(const yaml::Node& n, int nesting, NodeBudget& budget) {
     }
   if (!row) {
     if (n.size() != 1) throw ReadError(line, "a step has one key");
-    const std::string& word = n.begin()->first.Scalar();
+    const std::string word = n.begin()->first.Scalar();
     row = step_row_named(word);
     if (!row || !row->read || row->whole_mapping) throw ReadError(line, "unknown step \"" + word + "\"");
     value = n.begin()->second;
