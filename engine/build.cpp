@@ -164,6 +164,8 @@ std::shared_ptr<ClassDef> ClassBuilder::finish() {
   for (auto& [f, s] : def_->scripts) stamp(s, def_->line);
   for (auto& [h, s] : def_->handlers) stamp(s, def_->line);
   check_class(*def_, lines_);
+  def_->label_index.reserve(def_->labels.size());
+  for (auto& [name, frame] : def_->labels) def_->label_index.emplace(name, frame);
   auto done = std::move(def_);
   def_ = std::make_shared<ClassDef>();
   lines_ = {};

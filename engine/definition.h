@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/boxed.h"
@@ -152,8 +153,17 @@ struct ClassDef {
   Picture over, down;                                // a button's other states
   std::optional<TimelineSound> sound;
   int line = 0;
+  // The labels by name, which a class builder fills as it finishes the
+  // class, so that a lookup costs the same however many labels there are; a
+  // class made by hand, without it, is searched in order.
+  std::unordered_map<std::string, int> label_index;
 
   std::optional<int> frame_of(const std::string& label) const {
+    if (!label_index.empty()) {
+      auto it = label_index.find(label);
+      if (it == label_index.end()) return std::nullopt;
+      return it->second;
+    }
     for (auto& [name, f] : labels)
       if (name == label) return f;
     return std::nullopt;
