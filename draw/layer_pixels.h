@@ -6,14 +6,14 @@
 // its flattened pixels, scaled to the target, and one each batch of its
 // kept segments (see drawing_layer.h), every segment painted on its own,
 // oldest first; a last one holds them all laid over one another in that
-// order, and is what is laid over the target. The next draw
-// of the same layer under the same transform on a target of the same size
-// paints only the segments added since, and the flattened pixels when they
-// changed; any other draw paints it anew. Either way the surfaces hold the
-// same pixels however often the layer was drawn in between. The clip of
-// the context drawn on (the stage) is applied as they are painted, not as
-// they are laid: laid pixel on pixel, unclipped, they give each pixel the
-// same value whatever part of them is laid.
+// order, laid again only where a segment came, and is what is laid over
+// the target. The next draw of the same layer under the same transform and
+// clip on a target of the same size paints only the segments added since,
+// and the flattened pixels when they changed; any other draw paints it
+// anew. Either way the surfaces hold the same pixels however often the
+// layer was drawn in between. The clip (the stage) is applied as they are
+// painted, not as they are laid: laid pixel on pixel, unclipped, they give
+// each pixel the same value whatever part of them is laid.
 #pragma once
 #include <cairo.h>
 
@@ -42,15 +42,14 @@ class LayerPixels {
   };
 
   // Draws the layer on cr, whose matrix maps the layer's coordinates to the
-  // target's pixels, within cr's clip; with `only`, just the pixels in those
-  // boxes.
+  // target's pixels, within the extents of cr's clip; with `only`, just the
+  // pixels in those boxes.
   void draw(cairo_t* cr, const engine::DrawingLayer& layer, const std::vector<Box>* only = nullptr);
   // Counts the layer as drawn, so that its pixels stay.
   void keep(std::uint64_t layer_id);
   // Lets go of the layers neither drawn nor kept since the last call.
   void forget_undrawn();
 
-  std::size_t layers() const { return entries_.size(); }
   // Segments painted in all: a measure of the work done.
   std::uint64_t segments_painted() const { return segments_painted_; }
 
