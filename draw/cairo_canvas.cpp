@@ -135,7 +135,13 @@ engine::Rect paint_bounds(const engine::Stroke& s) {
 
 CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCache& images, TextLayoutCache& texts,
                          LayerPixels* layers)
-    : cr_(cr), images_(images), texts_(texts), layers_(layers), visible_(transform.scale > 0) {
+    : cr_(cr),
+      images_(images),
+      texts_(texts),
+      layers_(layers),
+      visible_(transform.scale > 0),
+      stage_{transform.offset_x, transform.offset_y, transform.offset_x + kStageWidth * transform.scale,
+             transform.offset_y + kStageHeight * transform.scale} {
   cairo_save(cr_);
   // Shapes are smoothed on a 4x4 grid in place of the default finer one:
   // at the sizes the stage is shown the edges look the same, and a busy
@@ -191,7 +197,7 @@ void CairoCanvas::draw_layer(const engine::DrawingLayer& layer) {
     if (!own_layers_) own_layers_ = std::make_unique<LayerPixels>();
     layers_ = own_layers_.get();
   }
-  layers_->draw(cr_, layer, layers_only_);
+  layers_->draw(cr_, layer, stage_, layers_only_);
 }
 
 void CairoCanvas::draw_layer_at(const cairo_matrix_t& transform, const engine::DrawingLayer& layer) {

@@ -97,6 +97,7 @@ class CairoCanvas : public engine::Canvas {
   LayerPixels* layers_;
   std::unique_ptr<LayerPixels> own_layers_;  // made when a layer is drawn with none given
   const std::vector<LayerPixels::Box>* layers_only_ = nullptr;
+  double stage_[4];  // the stage in target pixels: x0, y0, x1, y1
   bool visible_;  // false when the target is too small to show the stage
   int depth_ = 0;
 };

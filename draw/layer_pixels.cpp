@@ -165,17 +165,12 @@ void LayerPixels::paint_segments(Entry& e, Batch& b, std::uint64_t first, const 
   b.painted = end;
 }
 
-void LayerPixels::draw(cairo_t* cr, const engine::DrawingLayer& layer, const std::vector<Box>* only) {
+void LayerPixels::draw(cairo_t* cr, const engine::DrawingLayer& layer, const double clip[4], const std::vector<Box>* only) {
   cairo_surface_t* target = cairo_get_target(cr);
   if (layer.empty() || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
   const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  double clip[4];
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_clip_extents(cr, &clip[0], &clip[1], &clip[2], &clip[3]);
-  cairo_restore(cr);
 
   // The target pixels the layer may touch, in whole blocks.
   engine::Rect r = layer.bounds();

@@ -42,9 +42,10 @@ class LayerPixels {
   };
 
   // Draws the layer on cr, whose matrix maps the layer's coordinates to the
-  // target's pixels, within the extents of cr's clip; with `only`, just the
-  // pixels in those boxes.
-  void draw(cairo_t* cr, const engine::DrawingLayer& layer, const std::vector<Box>* only = nullptr);
+  // target's pixels, within `clip` (x0, y0, x1, y1 in target pixels, the
+  // stage); with `only`, just the pixels in those boxes. The clip cr has
+  // is not looked at.
+  void draw(cairo_t* cr, const engine::DrawingLayer& layer, const double clip[4], const std::vector<Box>* only = nullptr);
   // Counts the layer as drawn, so that its pixels stay.
   void keep(std::uint64_t layer_id);
   // Lets go of the layers neither drawn nor kept since the last call.
@@ -62,7 +63,7 @@ class LayerPixels {
     cairo_matrix_t matrix{};
     int target_w = 0, target_h = 0;
     Box box;  // the target pixels the surfaces cover
-    double clip[4] = {0, 0, 0, 0};  // the extents of the clip drawn under, in target pixels
+    double clip[4] = {0, 0, 0, 0};  // the clip drawn within, in target pixels
     cairo_surface_t* flat = nullptr;
     cairo_surface_t* whole = nullptr;  // flat and batches laid over one another
     Box stale;  // of `whole`, in the surfaces' pixels: what is to be laid again

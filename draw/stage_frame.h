@@ -9,13 +9,13 @@
 // recording, every item that touches a marked tile.
 //
 // A full update draws straight into the target, as one untiled pass would.
-// Cairo smooths an edge differently where a clip or the end of a surface
-// cuts a shape, so a partial update clips nothing: it draws the items that
-// touch marked tiles whole, into a scratch image the size of the target
-// whose marked tiles hold the bare stage, and copies the marked tiles into
-// the target. Every pixel of a marked tile is thus drawn by the very
-// operations of an untiled pass, and a target kept up to date this way
-// holds the very pixels one untiled pass gives.
+// Cairo smooths an edge, and even rounds a colour, differently where a clip
+// or the end of a surface cuts a shape, so a partial update clips nothing:
+// it draws the items that touch marked tiles whole, into a scratch image
+// the size of the target whose marked tiles hold the bare stage, and copies
+// the marked tiles into the target. Every pixel of a marked tile is thus
+// drawn by the very operations of an untiled pass, and a target kept up to
+// date this way holds the very pixels one untiled pass gives.
 #pragma once
 #include <cairo.h>
 
