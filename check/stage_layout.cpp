@@ -132,9 +132,8 @@ class PageCheck {
     std::vector<int> by(d_.objects.size(), -1);
     for (size_t o = 0; o < d_.objects.size(); ++o) {
       const DrawnObject& obj = d_.objects[o];
-      by[o] = obj.piece() || obj.parent < 0 || by[obj.parent] < 0 || !d_.objects[by[obj.parent]].piece()
-                  ? static_cast<int>(o)
-                  : by[obj.parent];
+      bool in_piece = !obj.piece() && obj.parent >= 0 && d_.objects[by[obj.parent]].piece();
+      by[o] = in_piece ? by[obj.parent] : static_cast<int>(o);
     }
     return by;
   }
@@ -252,8 +251,10 @@ class PageCheck {
         if (meet.w <= kTouch || meet.h <= kTouch || overflow(later.all_ink, earlier.all_ink, kTouch).empty()) return;
         card_pairs_.push_back({a, static_cast<int>(b)});
         --pairs_;
+        // Comparing them looks at every item of both.
+        visits_ -= static_cast<long>(earlier.end - earlier.begin + later.end - later.begin);
       });
-      if (!within || pairs_ < 0) return false;
+      if (!within || pairs_ < 0 || visits_ < 0) return false;
       cards.add(static_cast<int>(b), draw::pixels_of(later.all_ink));
     }
     return true;

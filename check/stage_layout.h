@@ -52,9 +52,10 @@ namespace check {
 inline constexpr long kMaxCoveredPixels = 4;
 inline constexpr double kEdgeSlack = 1;
 inline constexpr double kTouch = 2;
-// A page where more texts and pieces than this meet one another is reported as
-// too crowded to check, before any pair is compared; so is a page where
-// finding those pairs looks at more boxes than kMaxVisitsPerPage.
+// A page where more pairs than this (a text and what lies over it, two
+// cards) meet is reported as too crowded to check, before any pair is
+// compared; so is a page where finding and comparing the pairs would look
+// at more boxes and items than kMaxVisitsPerPage.
 inline constexpr long kMaxPairsPerPage = 2000;
 inline constexpr long kMaxVisitsPerPage = 4'000'000;
 
