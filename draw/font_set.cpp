@@ -45,38 +45,44 @@ FcCharSet* coverage_of(FcConfig* config) {
   return all;
 }
 
-class FontSet {
+// The named fonts' configuration and what they cover, read once for the
+// process and kept for it (a configuration may be shared between threads);
+// both null when none of the fonts can be read.
+struct NamedFonts {
+  FcConfig* config = named_fonts_config();
+  FcCharSet* coverage = config ? coverage_of(config) : nullptr;
+};
+
+const NamedFonts& named_fonts() {
+  static const NamedFonts fonts;
+  return fonts;
+}
+
+// A thread's font map on the named fonts' configuration.
+class FontMap {
  public:
-  FontSet() {
-    FcConfig* config = named_fonts_config();
-    if (!config) return;
-    map_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    if (map_) {
-      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map_), config);
-      coverage_ = coverage_of(config);
+  FontMap() {
+    if (FcConfig* config = named_fonts().config) {
+      map_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+      if (map_) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map_), config);
     }
-    FcConfigDestroy(config);  // the map holds its own reference
   }
-  ~FontSet() {
-    if (coverage_) FcCharSetDestroy(coverage_);
+  ~FontMap() {
     if (map_) g_object_unref(map_);
   }
-  FontSet(const FontSet&) = delete;
-  FontSet& operator=(const FontSet&) = delete;
-
-  PangoFontMap* map() const { return map_ ? map_ : pango_cairo_font_map_get_default(); }
-  // Whether c prints as a glyph of the named fonts; true for every c when
-  // the system's fonts stand in.
-  bool has(gunichar c) const { return !coverage_ || FcCharSetHasChar(coverage_, c); }
+  FontMap(const FontMap&) = delete;
+  FontMap& operator=(const FontMap&) = delete;
+  PangoFontMap* get() const { return map_ ? map_ : pango_cairo_font_map_get_default(); }
 
  private:
   PangoFontMap* map_ = nullptr;
-  FcCharSet* coverage_ = nullptr;
 };
 
-const FontSet& font_set() {
-  thread_local FontSet fonts;
-  return fonts;
+// Whether c prints as a glyph of the named fonts; true for every c when
+// the system's fonts stand in.
+bool fonts_have(gunichar c) {
+  const FcCharSet* coverage = named_fonts().coverage;
+  return !coverage || FcCharSetHasChar(coverage, c);
 }
 
 constexpr gunichar kBox = 0x25A1;  // WHITE SQUARE
@@ -130,11 +136,13 @@ bool prints(gunichar c) {
 
 }  // namespace
 
-PangoFontMap* course_font_map() { return font_set().map(); }
+PangoFontMap* course_font_map() {
+  thread_local FontMap map;
+  return map.get();
+}
 
 std::string words_as_the_fonts_show_them(std::string words) {
-  const FontSet& fonts = font_set();
-  if (!fonts.has(kBox)) return words;
+  if (!named_fonts().coverage || !fonts_have(kBox)) return words;
   char box[6];
   const std::string_view as_box(box, g_unichar_to_utf8(kBox, box));
   std::string out;
@@ -144,7 +152,7 @@ std::string words_as_the_fonts_show_them(std::string words) {
   for (const char* p = words.data(), *next; p < end; p = next) {
     next = g_utf8_next_char(p);
     gunichar c = g_utf8_get_char(p);
-    if (!fonts.has(c) && prints(c)) {
+    if (!fonts_have(c) && prints(c)) {
       out += as_box;
       changed = true;
       continue;
