@@ -6,7 +6,8 @@ namespace check {
 
 const std::string& PictureCheck::why(const std::string& file) {
   auto [at, fresh] = why_.try_emplace(file);
-  if (fresh) at->second = draw::read_picture_file(folder_, file).why;
+  // Decoded to a single pixel: all of its data is read, little is held.
+  if (fresh) at->second = draw::read_picture_file(folder_, file, 1, 1).why;
   return at->second;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "draw/cairo_canvas.h"
+#include "draw/png_encode.h"
 #include "draw/stage_frame.h"
 
 namespace draw {
@@ -18,7 +19,7 @@ bool write_stage_png(const std::function<void(engine::Canvas&)>& draw, int w, in
   StageFrame frame(images, texts);
   frame.update(surface.get(), draw);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-  return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+  return write_rgb_png(surface.get(), path);
 }
 
 bool write_stage_png(const std::function<void(engine::Canvas&)>& draw, int w, int h,
