@@ -21,7 +21,7 @@ namespace bench {
 namespace {
 
 constexpr const char* kPadModule = "u_10_less_3_4_se_a";  // slide 1 holds a tracing pad
-constexpr int kScribbled = 18000, kTimedFrames = 48;
+constexpr int kScribbled = 18000, kTimedFrames = 96;
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }

@@ -21,6 +21,16 @@ void set_source(cairo_t* cr, engine::Color c) {
   cairo_set_source_rgba(cr, channel(24), channel(16), channel(8), channel(0));
 }
 
+// The whole pixels of a box of `within`'s size that [x0, x1] x [y0, y1]
+// touches, the smoothing of edges included.
+LayerPixels::Box pixels_around(double x0, double y0, double x1, double y1, const LayerPixels::Box& within) {
+  if (!(x0 <= x1 && y0 <= y1)) return {};  // none, or no numbers
+  auto held = [](double v, int most) { return static_cast<int>(std::clamp(v, -1.0, most + 1.0)); };
+  int lx = held(std::floor(x0) - kEdge, within.w), ly = held(std::floor(y0) - kEdge, within.h);
+  int hx = held(std::ceil(x1) + kEdge, within.w), hy = held(std::ceil(y1) + kEdge, within.h);
+  return {lx, ly, hx - lx, hy - ly};
+}
+
 }  // namespace
 
 LayerPixels::~LayerPixels() {
@@ -29,7 +39,9 @@ LayerPixels::~LayerPixels() {
 
 void LayerPixels::clear(Entry& e) {
   if (e.flat) cairo_surface_destroy(e.flat);
-  e.flat = nullptr;
+  if (e.whole) cairo_surface_destroy(e.whole);
+  e.flat = nullptr, e.whole = nullptr;
+  e.stale = {};
   for (auto& [first, b] : e.batches) cairo_surface_destroy(b.surface);
   e.batches.clear();
 }
@@ -69,7 +81,42 @@ cairo_t* LayerPixels::painter(const Entry& e, cairo_surface_t* on) {
   return cr;
 }
 
+void LayerPixels::make_stale(Entry& e, Box b) {
+  int x0 = std::max(0, b.x), y0 = std::max(0, b.y);
+  int x1 = std::min(e.box.w, b.x + b.w), y1 = std::min(e.box.h, b.y + b.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (e.stale.w > 0) {
+    x0 = std::min(x0, e.stale.x), y0 = std::min(y0, e.stale.y);
+    x1 = std::max(x1, e.stale.x + e.stale.w), y1 = std::max(y1, e.stale.y + e.stale.h);
+  }
+  e.stale = {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Lays the flattened pixels and the batches over one another again where
+// they changed, each pixel on its own.
+void LayerPixels::lay_again(Entry& e) {
+  if (e.stale.w <= 0 || e.stale.h <= 0) return;
+  if (!e.whole && !(e.whole = new_surface(e))) return;
+  cairo_t* cr = cairo_create(e.whole);
+  cairo_rectangle(cr, e.stale.x, e.stale.y, e.stale.w, e.stale.h);
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  auto lay = [&](cairo_surface_t* s) {
+    if (!s) return;
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+  };
+  lay(e.flat);
+  for (auto& [first, b] : e.batches) lay(b.surface);
+  cairo_destroy(cr);
+  cairo_surface_flush(e.whole);
+  e.stale = {};
+}
+
 void LayerPixels::paint_flat(Entry& e, const engine::DrawingLayer& layer) {
+  make_stale(e, {0, 0, e.box.w, e.box.h});
   if (e.flat) cairo_surface_destroy(e.flat);
   e.flat = nullptr;
   e.flat_painted = layer.first_kept();
@@ -105,6 +152,11 @@ void LayerPixels::paint_segments(Entry& e, Batch& b, std::uint64_t first, const 
     cairo_line_to(cr, s.x2, s.y2);
     cairo_set_line_width(cr, s.width);
     set_source(cr, s.color);
+    double x0, y0, x1, y1;
+    cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    make_stale(e, pixels_around(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), e.box));
     cairo_stroke(cr);
     ++segments_painted_;
   }
@@ -160,6 +212,7 @@ void LayerPixels::draw(cairo_t* cr, const engine::DrawingLayer& layer, const std
   while (!e.batches.empty() && e.batches.begin()->first < layer.first_kept()) {
     cairo_surface_destroy(e.batches.begin()->second.surface);
     e.batches.erase(e.batches.begin());
+    make_stale(e, {0, 0, e.box.w, e.box.h});
   }
   for (std::uint64_t first = layer.first_kept(); first < layer.revision(); first += kBatch) {
     Batch& b = e.batches[first];
@@ -170,12 +223,14 @@ void LayerPixels::draw(cairo_t* cr, const engine::DrawingLayer& layer, const std
     paint_segments(e, b, first, layer);
   }
 
+  lay_again(e);
+  if (!e.whole) return;
+
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
-  auto lay = [&](cairo_surface_t* s) {
-    if (!s) return;
-    cairo_set_source_surface(cr, s, e.box.x, e.box.y);
+  {
+    cairo_set_source_surface(cr, e.whole, e.box.x, e.box.y);
     if (!only) {
       cairo_rectangle(cr, e.box.x, e.box.y, e.box.w, e.box.h);
     } else {
@@ -186,9 +241,7 @@ void LayerPixels::draw(cairo_t* cr, const engine::DrawingLayer& layer, const std
       }
     }
     cairo_fill(cr);
-  };
-  lay(e.flat);
-  for (auto& [first, b] : e.batches) lay(b.surface);
+  }
   cairo_restore(cr);
 }
 

@@ -5,7 +5,8 @@
 // touch (its box rounded out to whole blocks of kBlock pixels): one holds
 // its flattened pixels, scaled to the target, and one each batch of its
 // kept segments (see drawing_layer.h), every segment painted on its own,
-// oldest first. They are laid over the target in that order. The next draw
+// oldest first; a last one holds them all laid over one another in that
+// order, and is what is laid over the target. The next draw
 // of the same layer under the same transform on a target of the same size
 // paints only the segments added since, and the flattened pixels when they
 // changed; any other draw paints it anew. Either way the surfaces hold the
@@ -64,6 +65,8 @@ class LayerPixels {
     Box box;  // the target pixels the surfaces cover
     double clip[4] = {0, 0, 0, 0};  // the extents of the clip drawn under, in target pixels
     cairo_surface_t* flat = nullptr;
+    cairo_surface_t* whole = nullptr;  // flat and batches laid over one another
+    Box stale;  // of `whole`, in the surfaces' pixels: what is to be laid again
     std::uint64_t flat_painted = 0;  // the layer's first kept segment when the flattened pixels were painted
     std::map<std::uint64_t, Batch> batches;  // by the index of the batch's first segment
     bool drawn = false;
@@ -73,6 +76,8 @@ class LayerPixels {
   cairo_t* painter(const Entry& e, cairo_surface_t* on);
   void paint_flat(Entry& e, const engine::DrawingLayer& layer);
   void paint_segments(Entry& e, Batch& b, std::uint64_t first, const engine::DrawingLayer& layer);
+  static void make_stale(Entry& e, Box b);
+  void lay_again(Entry& e);
 
   std::unordered_map<std::uint64_t, Entry> entries_;  // by layer id
   std::uint64_t segments_painted_ = 0;
