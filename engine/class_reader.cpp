@@ -89,7 +89,7 @@ std::optional<TimelineSound> ClassReader::sound() {
 
 std::vector<Placement> ClassReader::placements(const PlacementRuns& more) {
   std::vector<Placement> out;
-  const yaml::Node& list = entry_["place"].node();
+  const yaml::Node list = entry_["place"].node();
   if (!list) return out;
   if (!list.IsSequence()) fail(list, "place must be a list");
   for (auto n : list) {

@@ -1,16 +1,18 @@
 #include "session/headless_session.h"
 
-#include "session/mp3_length.h"
+#include <memory>
+
 #include "engine/program_files.h"
+#include "session/mp3_length.h"
 #include "runtime/runtime.h"
 
 namespace session {
 
 HeadlessSession::HeadlessSession(const std::filesystem::path& root)
     : host(root),
-      sound([root](const std::string& file) -> std::optional<double> {
+      sound([root, lengths = std::make_shared<Mp3Lengths>()](const std::string& file) -> std::optional<double> {
         if (!engine::stays_in_program_folder(file)) return std::nullopt;
-        return mp3_length_seconds((root / file).string());
+        return lengths->of(root / file);
       }),
       modules(host, kinds),
       player(sound, host, modules),

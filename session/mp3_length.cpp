@@ -39,4 +39,12 @@ std::optional<double> mp3_length_seconds(const std::string& path) {
   return static_cast<double>(samples) / static_cast<double>(rate);
 }
 
+std::optional<double> Mp3Lengths::of(const std::filesystem::path& path) {
+  std::optional<engine::FileStamp> stamp = engine::file_stamp(path);
+  if (!stamp) return std::nullopt;
+  auto [known, added] = known_.try_emplace(path.string());
+  if (added || known->second.stamp != *stamp) known->second = {*stamp, mp3_length_seconds(path.string())};
+  return known->second.seconds;
+}
+
 }  // namespace session

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "session/mp3_length.h"
 #include "audio/decoder.h"
 #include "audio/format.h"
 #include "audio/resampler.h"
@@ -223,6 +222,33 @@ TEST(Mp3Length, IsThePlayingTimeOfTheFile) {
   auto seconds = session::mp3_length_seconds(kSine.string());
   ASSERT_TRUE(seconds.has_value());
   EXPECT_NEAR(*seconds, kSineSeconds, 0.005);
+}
+
+// A length is kept for the version of the file it was scanned from: the same
+// file again is not scanned, a file written anew is.
+TEST(Mp3Length, IsKeptForTheVersionOfTheFileItWasScannedFrom) {
+  BadFiles bad;
+  std::ifstream in(kSine, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const fs::path file = bad / "sound.mp3";
+  auto write = [&](const std::string& bytes) {
+    fs::remove(file);  // a new file, whatever the clock's grain
+    std::ofstream(file, std::ios::binary) << bytes;
+  };
+  session::Mp3Lengths lengths;
+  write(whole);
+  ASSERT_TRUE(lengths.of(file).has_value());
+  EXPECT_NEAR(*lengths.of(file), kSineSeconds, 0.005);
+  write(whole.substr(0, whole.size() / 2));
+  ASSERT_TRUE(lengths.of(file).has_value());
+  EXPECT_LT(*lengths.of(file), 0.7 * kSineSeconds);
+  write("this is not an mp3 file at all");
+  EXPECT_EQ(lengths.of(file), std::nullopt);
+  fs::remove(file);
+  EXPECT_EQ(lengths.of(file), std::nullopt);
+  write(whole);
+  ASSERT_TRUE(lengths.of(file).has_value());
+  EXPECT_NEAR(*lengths.of(file), kSineSeconds, 0.005);
 }
 
 // A ramp in (left rising, right falling) must come out as the same ramp at

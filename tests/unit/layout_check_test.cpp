@@ -129,6 +129,20 @@ TEST(LayoutCheck, ReportsWhatMakesAPageUnreadableAndNothingOnACleanPage) {
                          "      - {class: card_one, name: first, slides: [1], at: [300, 300]}\n"
                          "      - {class: card_two, name: second, slides: [1], at: [300, 300]}\n"),
        "stacked, slide 1: second covers \"one\" of first", "class card_two"},
+      // A see-through highlight over the words it marks lets them read; its
+      // outline must not run through them.
+      {"highlight",
+       lesson("highlight", "      - {text: \"Can I\", box: [100, 100, 200, 40], size: 24, align: left}\n"
+                           "      - {rect: [96, 98, 90, 44], fill: \"#f4d03f40\", stroke: \"#c69214\", width: 2}\n"),
+       nullptr},
+      {"framed_through",
+       lesson("framed_through", "      - {text: \"Could you\", box: [100, 100, 300, 40], size: 24, align: left}\n"
+                                "      - {rect: [96, 98, 60, 44], fill: \"#f4d03f40\", stroke: \"#c69214\", width: 2}\n"),
+       "framed_through, slide 1: page covers \"Could you\" of page"},
+      // A thin line across the words crosses them out, by design.
+      {"struck", lesson("struck", "      - {text: \"He had a lot of money.\", box: [100, 100, 300, 30], size: 18, align: left}\n"
+                                  "      - {line: [[100, 116], [290, 116]], stroke: \"#c0392b\", width: 3}\n"),
+       nullptr},
       // The lesson stacks its four section tabs by design.
       {"tabs", std::regex_replace(lesson("tabs", aside), std::regex("skeleton: T2"), "skeleton: T2\n    tabs: {form: four}"),
        nullptr},
