@@ -166,6 +166,7 @@ std::shared_ptr<ClassDef> ClassBuilder::finish() {
   check_class(*def_, lines_);
   def_->label_index.reserve(def_->labels.size());
   for (auto& [name, frame] : def_->labels) def_->label_index.emplace(name, frame);
+  def_->picture_frames = PictureFrames(def_->picture);
   auto done = std::move(def_);
   def_ = std::make_shared<ClassDef>();
   lines_ = {};

@@ -12,6 +12,7 @@
 #include "engine/event.h"
 #include "engine/frame_run.h"
 #include "engine/picture.h"
+#include "engine/picture_frames.h"
 #include "engine/value.h"
 
 namespace engine {
@@ -157,6 +158,10 @@ struct ClassDef {
   // class, so that a lookup costs the same however many labels there are; a
   // class made by hand, without it, is searched in order.
   std::unordered_map<std::string, int> label_index;
+  // Which frames show the same shapes of `picture`, which a class builder
+  // makes as it finishes the class; a class made by hand, without it, is
+  // compared shape by shape.
+  PictureFrames picture_frames;
 
   std::optional<int> frame_of(const std::string& label) const {
     if (!label_index.empty()) {

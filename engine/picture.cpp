@@ -46,10 +46,4 @@ bool picture_contains(const Picture& p, int frame, double px, double py) {
   return false;
 }
 
-bool picture_same_on(const Picture& p, int a, int b) {
-  for (auto& s : p)
-    if (s.shows_on(a) != s.shows_on(b)) return false;
-  return true;
-}
-
 }  // namespace engine

@@ -56,7 +56,5 @@ using Picture = std::vector<Shape>;
 
 Rect picture_bounds(const Picture& p, int frame);
 bool picture_contains(const Picture& p, int frame, double x, double y);
-// The same shapes show on both frames.
-bool picture_same_on(const Picture& p, int frame_a, int frame_b);
 
 }  // namespace engine

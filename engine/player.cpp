@@ -159,7 +159,7 @@ void Player::arrive(Object& obj, int frame, int depth) {
   auto keep = obj.shared_from_this();
   // A frame that shows the same shapes changes nothing in the picture; the
   // children that leave or come count themselves.
-  if (frame != obj.frame && !picture_same_on(obj.def->picture, obj.frame, frame)) obj.mark_changed();
+  if (frame != obj.frame && !obj.def->picture_frames.same_on(obj.def->picture, obj.frame, frame)) obj.mark_changed();
   obj.frame = frame;
   obj.arrived_tick = tick_;
   obj.arrivals++;

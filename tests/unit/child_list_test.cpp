@@ -91,7 +91,9 @@ TEST_P(ChildOrder, MatchesThePlainListThroughRaisesPlacementsAndRemovals) {
     }
     const std::string name = some_name();
     ASSERT_EQ(list.find(name), lowest_named(model, name)) << "step " << step << ", " << name;
-    if (step % 7 == 0) ASSERT_EQ(order_of(list), order_of(model)) << "step " << step;
+    if (step % 7 == 0) {
+      ASSERT_EQ(order_of(list), order_of(model)) << "step " << step;
+    }
   }
   EXPECT_EQ(order_of(list), order_of(model));
   ASSERT_FALSE(model.empty());
