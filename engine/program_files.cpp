@@ -55,6 +55,8 @@ int open_looked_up(const std::filesystem::path& path, int handle) {
 
 }  // namespace
 
+std::string larger_than(std::uint64_t max_bytes) { return "larger than " + size_text(max_bytes); }
+
 bool stays_in_program_folder(const std::string& name) {
   if (name.empty() || name[0] == '/') return false;
   for (const auto& part : std::filesystem::path(name))
@@ -87,7 +89,7 @@ std::optional<RegularFile> RegularFile::open(const std::filesystem::path& path, 
     return std::nullopt;
   }
   if (static_cast<std::uint64_t>(looked.st_size) > max_bytes) {
-    error = "larger than " + size_text(max_bytes);
+    error = larger_than(max_bytes);
     return std::nullopt;
   }
   if (const BeforeReadingHook hook = before_reading_hook.load(std::memory_order_acquire)) hook(path);
@@ -105,7 +107,7 @@ std::optional<RegularFile> RegularFile::open(const std::filesystem::path& path, 
   }
   if (static_cast<std::uint64_t>(opened.st_size) > max_bytes) {
     ::close(fd);
-    error = "larger than " + size_text(max_bytes);
+    error = larger_than(max_bytes);
     return std::nullopt;
   }
   return RegularFile(fd, stamp_of(opened));
@@ -158,7 +160,7 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path, 
     }
     if (n == 0) return bytes;
     if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) {
-      error = "larger than " + size_text(max_bytes);
+      error = larger_than(max_bytes);
       return std::nullopt;
     }
     bytes.append(chunk, static_cast<std::size_t>(n));

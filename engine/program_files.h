@@ -72,6 +72,10 @@ class RegularFile {
 using BeforeReadingHook = void (*)(const std::filesystem::path& path);
 void set_before_reading_hook(BeforeReadingHook hook);
 
+// The words of a file refused for being larger than `max_bytes`
+// ("larger than 8 MiB").
+std::string larger_than(std::uint64_t max_bytes);
+
 // The whole file at `path`, under the same tests; a file that grows past
 // `max_bytes` while it is read is refused too.
 std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes,
