@@ -1,7 +1,5 @@
 #include "bench/raise_loop.h"
 
-#include <SDL.h>
-
 #include <sstream>
 #include <string>
 
@@ -66,11 +64,8 @@ Cost loop_cost(const std::filesystem::path& root, const std::string& step, bool 
 }  // namespace
 
 void run_raise_benchmarks(const std::filesystem::path& root, std::ostream& out) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    out << "raise loop: no off-screen window (" << SDL_GetError() << ")\n";
-    return;
-  }
+  OffscreenVideo video("raise loop", out);
+  if (!video.open) return;
   for (bool shared : {false, true}) {
     const Cost raise = loop_cost(root, "raise", shared);
     const Cost show = loop_cost(root, "show", shared);
@@ -80,7 +75,6 @@ void run_raise_benchmarks(const std::filesystem::path& root, std::ostream& out) 
         << raise.window_ms << " ms of CPU a tick against " << show.window_ms << " ms ("
         << (show.window_ms > 0 ? raise.window_ms / show.window_ms : 0) << "x)\n";
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace bench

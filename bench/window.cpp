@@ -169,18 +169,21 @@ void bench_page(const std::filesystem::path& root, bool whole, std::ostream& out
 
 }  // namespace
 
+OffscreenVideo::OffscreenVideo(const char* what, std::ostream& out)
+    : open((SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen"), SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)) {
+  if (!open) out << what << ": no off-screen window (" << SDL_GetError() << ")\n";
+}
+
+OffscreenVideo::~OffscreenVideo() {
+  if (open) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void run_window_benchmarks(const std::filesystem::path& root, std::ostream& out) {
-  // An off-screen window: the same window, drawing and main loop, with no
-  // display needed.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    out << "window: no off-screen window (" << SDL_GetError() << ")\n";
-    return;
-  }
+  OffscreenVideo video("window", out);
+  if (!video.open) return;
   bench_still_slide(root, out);
   bench_page(root, false, out);
   bench_page(root, true, out);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace bench

@@ -19,6 +19,18 @@ struct WindowRun {
   long long frames = 0, tiles = 0;
 };
 
+// SDL's video on its off-screen driver, for as long as this lives: the
+// same window, drawing and main loop, with no display needed. When it cannot
+// open, it says so after `what` on `out`, and `open` is false.
+class OffscreenVideo {
+ public:
+  OffscreenVideo(const char* what, std::ostream& out);
+  ~OffscreenVideo();
+  OffscreenVideo(const OffscreenVideo&) = delete;
+  OffscreenVideo& operator=(const OffscreenVideo&) = delete;
+  const bool open;
+};
+
 // Runs the window's main loop on the player for `seconds`, from its first
 // frame on, in a window at 1920x1080 (off-screen once the benchmarks have
 // set the video driver), and measures the CPU time the process spent
