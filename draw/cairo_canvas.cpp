@@ -139,9 +139,9 @@ CairoCanvas::CairoCanvas(cairo_t* cr, const StageTransform& transform, ImageCach
       images_(images),
       texts_(texts),
       layers_(layers),
-      visible_(transform.scale > 0),
       stage_{transform.offset_x, transform.offset_y, transform.offset_x + kStageWidth * transform.scale,
-             transform.offset_y + kStageHeight * transform.scale} {
+             transform.offset_y + kStageHeight * transform.scale},
+      visible_(transform.scale > 0) {
   cairo_save(cr_);
   // Shapes are smoothed on a 4x4 grid in place of the default finer one:
   // at the sizes the stage is shown the edges look the same, and a busy
